@@ -1,21 +1,28 @@
 #pragma once
 
-#include "app/globetypes.h"
+#include "core/datetime.h"
+#include "core/globetypes.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
-// The two-line status text at the top of the main window: title, carriage return, then a
-// date and the map's source marker, or an error text alone.
-void set_status(const QString &text);
-void clear_status();
-void show_status_error();
-// The text on screen, with its carriage return.
-QString status_text();
+// The two-line texts of the status line at the top of the main window: the view's title,
+// a carriage return, then a date with the map's source marker.
+inline constexpr QChar StatusLineBreak{13};
 
-QString view_title();
-QString source_marker();
+QString view_title(ViewKind kind);
+QString source_marker(MapSourceKind source);
 
-void show_clock_status();
-void show_utc_clock_status();
-void show_local_clock_status();
-void show_file_date_status(ViewKind kind);
+// The stamp as "m/d/yyyy hh:nn UTC", then the marker.
+QString utc_clock_status(ViewKind kind, MapSourceKind source, DateTimeDays utcStamp,
+                         const QLocale &locale);
+// The present local time in the locale's short date and long time, then the marker.
+QString local_clock_status(ViewKind kind, MapSourceKind source, const QDateTime &now,
+                           const QLocale &locale);
+// The clock text that every showing of a view writes.
+QString clock_status(ViewKind kind, MapSourceKind source, bool utc, DateTimeDays utcStamp,
+                     const QDateTime &now, const QLocale &locale);
+// The date of a map file: "m/d/yyyy hh:nn UTC" in UTC, "m/d/yyyy hh:nn AM" locally.
+QString file_date_status(ViewKind kind, MapSourceKind source, const QDateTime &written, bool utc,
+                         const QLocale &locale);
