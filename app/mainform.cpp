@@ -106,7 +106,6 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget *parent)
     m_imageLoader = new ImageLoader(this);
     connect(m_imageLoader, &ImageLoader::loaded, this, &TMainForm::imageLoaded);
     ui->Viewport3D1->setScene(&m_scene);
-    m_scene.changed = [this] { ui->Viewport3D1->update(); };
 
     for (QPushButton *b :
          {ui->TempsButton, ui->RainButton, ui->WindButton, ui->PressureButton, ui->AnomolyButton})
@@ -154,7 +153,7 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget *parent)
         loadEarthAndNight();
     if (startupLog().isInfoEnabled()) {
         connect(view, &QOpenGLWidget::frameSwapped, this, [this, view] {
-            if (m_scene.ClimateSphere.visible && !m_scene.climateTexture.image().isNull()) {
+            if (m_scene.ClimateSphere.isVisible() && !m_scene.climateTexture.image().isNull()) {
                 qCInfo(startupLog, "first frame with a map");
                 disconnect(view, &QOpenGLWidget::frameSwapped, this, nullptr);
             }
@@ -281,7 +280,7 @@ void TMainForm::imageLoaded(int job, const QImage &image)
         m_nightLightsCopy = image;
         m_scene.nightTexture.setImage(image);
         // A terminator worked out before the lights came cuts them now.
-        if (m_scene.NightSphere.visible)
+        if (m_scene.NightSphere.isVisible())
             update_day_night();
         break;
     case StartMap:
@@ -299,7 +298,6 @@ void TMainForm::imageLoaded(int job, const QImage &image)
     default:
         return;
     }
-    m_scene.notifyChanged();
 }
 
 void TMainForm::FormActivate()

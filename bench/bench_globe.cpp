@@ -48,7 +48,7 @@ struct DayNightScene
         scene.earthTexture.setImage(load_texture(QStringLiteral(":/textures/earth.png")));
         scene.nightTexture.setImage(load_texture(QStringLiteral(":/textures/nightlights.png")));
         lightsCopy = scene.nightTexture.image().copy();
-        scene.Camera1.position = QVector3D(0, 0, -(scene.ClimateSphere.size.x() * 2.25f));
+        scene.Camera1.setPosition(QVector3D(0, 0, -(scene.ClimateSphere.size.x() * 2.25f)));
         apply_view_visibility(scene, View::DayNight);
     }
 

@@ -7,7 +7,7 @@ constexpr float TurnPerPixel = CameraTurnPerPixel;
 // The start-up distance, in globe sizes.
 constexpr float HomeDistance = 2.25f;
 
-void set_camera_z(GlobeScene &scene, float z) { scene.Camera1.position = QVector3D(0, 0, z); }
+void set_camera_z(GlobeScene &scene, float z) { scene.Camera1.setPosition(QVector3D(0, 0, z)); }
 } // namespace
 
 void camera_mouse_down(CameraHandlerState &state, float x, float y)
@@ -50,37 +50,32 @@ bool camera_turn(GlobeScene &scene, float dYaw, float dPitch)
     }
     scene.CameraX.setRotationX(p);
     scene.CameraY.setRotationY(yawBefore + dYaw);
-    const bool moved = scene.CameraY.rotationY() != yawBefore || scene.CameraX.rotationX() != from;
-    if (moved)
-        scene.notifyChanged();
-    return moved;
+    return scene.CameraY.rotationY() != yawBefore || scene.CameraX.rotationX() != from;
 }
 
 void camera_mouse_wheel(GlobeScene &scene, int delta)
 {
-    const float before = scene.Camera1.position.z();
     const float step = float(delta) / 100;
-    if (scene.Camera1.position.z() < -10 && delta > 0)
-        set_camera_z(scene, scene.Camera1.position.z() + step);
-    if (scene.Camera1.position.z() > -25 && delta < 0)
-        set_camera_z(scene, scene.Camera1.position.z() + step);
+    float z = scene.Camera1.position().z();
+    if (z < -10 && delta > 0)
+        z += step;
+    if (z > -25 && delta < 0)
+        z += step;
     // Resting just beyond a bound blocks further steps that way only.
-    if (scene.Camera1.position.z() < -25)
-        set_camera_z(scene, -25.001f);
-    if (scene.Camera1.position.z() > -10)
-        set_camera_z(scene, -9.999f);
-    if (scene.Camera1.position.z() != before)
-        scene.notifyChanged();
+    if (z < -25)
+        z = -25.001f;
+    if (z > -10)
+        z = -9.999f;
+    set_camera_z(scene, z);
 }
 
 void camera_home(GlobeScene &scene, CameraHandlerState &state)
 {
     scene.CameraX.setRotationX(0);
     scene.CameraY.setRotationY(0);
-    scene.Camera1.position = QVector3D(0, 0, -(scene.ClimateSphere.size.x() * HomeDistance));
+    set_camera_z(scene, -(scene.ClimateSphere.size.x() * HomeDistance));
     state.FXCameraAngle = 0;
     state.FYCameraAngle = 0;
-    scene.notifyChanged();
 }
 
 void camera_gesture(GlobeScene &scene, CameraHandlerState &state, const GestureInfo &info,
@@ -90,12 +85,9 @@ void camera_gesture(GlobeScene &scene, CameraHandlerState &state, const GestureI
     if (info.id != GestureInfo::ZoomGesture)
         return;
     if (!(info.flags & (GestureInfo::Begin | GestureInfo::End))) {
-        float z = scene.Camera1.position.z() + float(info.distance - state.FLastDistance) * 0.1f;
-        z = qBound(-30.0f, z, -10.0f);
-        if (z != scene.Camera1.position.z()) {
-            scene.Camera1.position.setZ(z);
-            scene.notifyChanged();
-        }
+        const float z =
+            scene.Camera1.position().z() + float(info.distance - state.FLastDistance) * 0.1f;
+        set_camera_z(scene, qBound(-30.0f, z, -10.0f));
     }
     state.FLastDistance = info.distance;
 }

@@ -88,7 +88,7 @@ QVector3D globe_direction(double latitude, double longitude)
 }
 
 void update_day_night(GlobeScene &scene, const QImage &nightLightsCopy, const QDateTime &utc,
-                      Terminator terminator)
+                      Terminator terminator, DayNightTurn turn)
 {
     const int width = nightLightsCopy.width();
     const DayNightPlan plan = plan_day_night(utc, width);
@@ -98,10 +98,10 @@ void update_day_night(GlobeScene &scene, const QImage &nightLightsCopy, const QD
         if (plan.hasSecond)
             cut.append(column_span(plan.secondLeft, plan.secondRight, width));
         cut.append(column_span(plan.left, plan.right, width));
-        scene.sunDirection.reset();
+        scene.setSunDirection(std::nullopt);
     } else {
         const SolarPosition sun = solar_position(utc);
-        scene.sunDirection = globe_direction(sun.declination, sun.subsolarLongitude);
+        scene.setSunDirection(globe_direction(sun.declination, sun.subsolarLongitude));
     }
 
     SceneTexture &texture = scene.nightTexture;
@@ -140,8 +140,12 @@ void update_day_night(GlobeScene &scene, const QImage &nightLightsCopy, const QD
     }
     previous = {texture.generation(), nightLightsCopy.cacheKey(), cut};
 
-    scene.EarthSphere.setRotationY(plan.yRotation);
-    scene.NightSphere.setRotationY(plan.yRotation);
+    if (turn == DayNightTurn::ToTheSun) {
+        scene.EarthSphere.setRotationY(plan.yRotation);
+        scene.NightSphere.setRotationY(plan.yRotation);
+    }
+    // Turning the light by what the earth is turned past the sun's meridian lights it as
+    // the earth turned to the sun would be lit: the continents stay, the terminator moves.
+    scene.Light1.setRotationY(scene.EarthSphere.rotationY() - reduce_angle(plan.yRotation));
     scene.Light1.setRotationX(plan.tilt);
-    scene.notifyChanged();
 }

@@ -34,8 +34,16 @@ enum class Terminator {
 // their texture maps it: column 0 at 180 W, row 0 at the North Pole.
 QVector3D globe_direction(double latitude, double longitude);
 
+// Whether a terminator update turns the earth to the sun or leaves it where it is.
+enum class DayNightTurn {
+    ToTheSun, // the meridian under the sun faces the camera at rest
+    Keep,     // the continents stay on the screen and the light moves over them
+};
+
 // Rebuilds the night-lights texture from its pristine copy with the lights cut around
 // the sub-solar meridian (uncut for the true sun, which the scene then carries), turns the
-// earth and night spheres to the sun and tilts the light.
+// earth and night spheres to the sun (or keeps their turn) and points the light: tilted by
+// the season, turned by what the earth is turned past the sun's meridian.
 void update_day_night(GlobeScene &scene, const QImage &nightLightsCopy, const QDateTime &utc,
-                      Terminator terminator = Terminator::Band);
+                      Terminator terminator = Terminator::Band,
+                      DayNightTurn turn = DayNightTurn::ToTheSun);

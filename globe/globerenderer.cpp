@@ -571,9 +571,9 @@ void GlobeRenderer::drawSphere(const GlobeScene &scene, const SceneNode &node,
     program.setUniformValue(u.eyePosition, frame.eye);
     program.setUniformValue(u.opacity, node.opacity);
     program.setUniformValue(u.opaque, opaque);
-    const bool sun = scene.sunDirection && material.sunShading != Material::SunShading::None;
+    const bool sun = scene.sunDirection() && material.sunShading != Material::SunShading::None;
     program.setUniformValue(u.sunShading, sun ? int(material.sunShading) : 0);
-    program.setUniformValue(u.sunDirection, scene.sunDirection.value_or(QVector3D(0, 0, 1)));
+    program.setUniformValue(u.sunDirection, scene.sunDirection().value_or(QVector3D(0, 0, 1)));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
@@ -603,11 +603,11 @@ GlobeRenderer::FrameReport GlobeRenderer::render(const GlobeScene &scene, int wi
 
     // Opaque spheres first, then the translucent night sphere blended over them.
     glDisable(GL_BLEND);
-    if (scene.EarthSphere.visible)
+    if (scene.EarthSphere.isVisible())
         drawSphere(scene, scene.EarthSphere, scene.EarthMaterialSource, frame, true, report);
-    if (scene.ClimateSphere.visible)
+    if (scene.ClimateSphere.isVisible())
         drawSphere(scene, scene.ClimateSphere, scene.ClimateMaterial, frame, true, report);
-    if (scene.NightSphere.visible) {
+    if (scene.NightSphere.isVisible()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         drawSphere(scene, scene.NightSphere, scene.NightLightSource, frame, false, report);

@@ -2,14 +2,23 @@
 
 void SceneTexture::setImage(QImage image)
 {
+    if (image.cacheKey() == m_image.cacheKey() && image.isNull() == m_image.isNull())
+        return;
     m_image = std::move(image);
     markChanged();
+}
+
+void SceneTexture::changed()
+{
+    if (m_changed)
+        m_changed();
 }
 
 void SceneTexture::markChanged()
 {
     ++m_generation;
     m_columnEdits.clear();
+    changed();
 }
 
 void SceneTexture::markColumnsChanged(const QList<ColumnSpan> &columns)
@@ -19,6 +28,8 @@ void SceneTexture::markColumnsChanged(const QList<ColumnSpan> &columns)
     // A renderer further behind than this uploads the whole image, as after markChanged.
     if (m_columnEdits.size() > 32)
         m_columnEdits.removeFirst();
+    if (!columns.isEmpty())
+        changed();
 }
 
 std::optional<QList<ColumnSpan>> SceneTexture::columnsChangedSince(quint64 generation) const
@@ -41,8 +52,8 @@ GlobeScene::GlobeScene()
     NightSphere.opacity = 0.8f;
     EarthSphere.size = QVector3D(10, 10, 10);
     ClimateSphere.size = QVector3D(10, 10, 10);
-    Camera1.position = QVector3D(0, 0, -15);
-    Light1.position = QVector3D(0, 0, -10);
+    Camera1.setPosition(QVector3D(0, 0, -15));
+    Light1.setPosition(QVector3D(0, 0, -10));
 
     EarthMaterialSource = {true,
                            QColor(0xFF, 0xFF, 0xFF),
@@ -62,6 +73,41 @@ GlobeScene::GlobeScene()
                         Material::SunShading::NightOnly};
     ClimateMaterial.lit = false;
     ClimateMaterial.texture = &climateTexture;
+
+    for (SceneNode *node :
+         {&NightSphere, &EarthSphere, &CameraY, &CameraX, &Camera1, &Light1, &ClimateSphere})
+        node->setChangeHandler([this] { emit changed(); });
+    for (SceneTexture *texture : {&earthTexture, &nightTexture, &climateTexture})
+        texture->setChangeHandler([this, texture] {
+            if (isShown(*texture))
+                emit changed();
+        });
+}
+
+bool GlobeScene::isShown(const SceneTexture &texture) const
+{
+    const std::pair<const SceneNode *, const Material *> spheres[] = {
+        {&EarthSphere, &EarthMaterialSource},
+        {&ClimateSphere, &ClimateMaterial},
+        {&NightSphere, &NightLightSource}};
+    for (const auto &[sphere, material] : spheres) {
+        if (!sphere->isVisible() || !material->texture)
+            continue;
+        const SceneTexture *drawn =
+            material->texture->image().isNull() ? &earthTexture : material->texture;
+        if (drawn == &texture)
+            return true;
+    }
+    return false;
+}
+
+void GlobeScene::setSunDirection(const std::optional<QVector3D> &direction)
+{
+    if (direction == m_sunDirection)
+        return;
+    m_sunDirection = direction;
+    if (EarthSphere.isVisible() || NightSphere.isVisible())
+        emit changed();
 }
 
 QMatrix4x4 GlobeScene::viewMatrix() const
@@ -89,15 +135,10 @@ bool apply_view_visibility(GlobeScene &scene, ViewKind kind)
 {
     const bool map = View::isMap(kind);
     const bool dayNight = kind == View::DayNight;
-    const bool changed = scene.ClimateSphere.visible != map ||
-                         scene.EarthSphere.visible != dayNight ||
-                         scene.NightSphere.visible != dayNight;
-    scene.ClimateSphere.visible = map;
-    scene.EarthSphere.visible = dayNight;
-    scene.NightSphere.visible = dayNight;
+    scene.ClimateSphere.setVisible(map);
+    scene.EarthSphere.setVisible(dayNight);
+    scene.NightSphere.setVisible(dayNight);
     if (dayNight)
         scene.ClimateSphere.setRotationY(scene.EarthSphere.rotationY());
-    if (changed)
-        scene.notifyChanged();
     return map || dayNight;
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QObject>
 
 #include <functional>
 #include <optional>
@@ -22,8 +23,13 @@ struct ColumnSpan
 class SceneTexture
 {
 public:
+    SceneTexture() = default;
+    SceneTexture(const SceneTexture &) = delete;
+    SceneTexture &operator=(const SceneTexture &) = delete;
+
     const QImage &image() const { return m_image; }
     quint64 generation() const { return m_generation; }
+    // The same image again (the same QImage::cacheKey) is no change.
     void setImage(QImage image);
     // For in-place edits of image(): call after the pixels changed.
     QImage &edit() { return m_image; }
@@ -35,8 +41,14 @@ public:
     // column; nothing otherwise (then the whole image counts as changed).
     std::optional<QList<ColumnSpan>> columnsChangedSince(quint64 generation) const;
 
+    // Called after every change of the pixels; the scene sets it once.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
 private:
+    void changed();
+
     QImage m_image;
+    std::function<void()> m_changed;
     quint64 m_generation = 0;
     // The latest column edits, oldest first, back to the last whole change.
     QList<std::pair<quint64, QList<ColumnSpan>>> m_columnEdits;
@@ -62,13 +74,15 @@ struct Material
 };
 
 // The globe's scene state, free of any GL: three concentric spheres, the camera rig
-// CameraY > CameraX > Camera1 and one directional light.
-class GlobeScene
+// CameraY > CameraX > Camera1 and one directional light. It is the one source of
+// "something visible changed": every setter of a node, a texture or the sun tells it,
+// and it emits changed() when what is drawn is different, never for a hidden sphere.
+class GlobeScene : public QObject
 {
+    Q_OBJECT
+
 public:
     GlobeScene();
-    GlobeScene(const GlobeScene &) = delete;
-    GlobeScene &operator=(const GlobeScene &) = delete;
 
     SceneNode NightSphere;
     SceneNode EarthSphere;
@@ -98,7 +112,8 @@ public:
 
     // Toward the sun, a unit vector in the frame of the earth and night spheres, when
     // Day/Night shows the true terminator; none for the fixed band.
-    std::optional<QVector3D> sunDirection;
+    const std::optional<QVector3D> &sunDirection() const { return m_sunDirection; }
+    void setSunDirection(const std::optional<QVector3D> &direction);
 
     float viewAngle = 45; // vertical, degrees
     QColor lightColor = Qt::white;
@@ -110,16 +125,19 @@ public:
     QVector3D lightDirection() const;
     QVector3D cameraPosition() const;
 
-    // Called after any change that should reach the screen.
-    std::function<void()> changed;
-    void notifyChanged() const
-    {
-        if (changed)
-            changed();
-    }
+    // Whether a visible sphere draws this texture now (the climate sphere draws the earth
+    // until its first map comes).
+    bool isShown(const SceneTexture &texture) const;
+
+signals:
+    // What a frame would show is different now; the view asks for one.
+    void changed();
+
+private:
+    std::optional<QVector3D> m_sunDirection;
 };
 
 // Shows the spheres of one view: the climate sphere for a map view, the earth and night
 // spheres for Day/Night (with the climate sphere turned along), none for anything else.
-// Notifies only when a sphere's visibility changed; answers whether the kind names a view.
+// Answers whether the kind names a view.
 bool apply_view_visibility(GlobeScene &scene, ViewKind kind);

@@ -84,7 +84,12 @@ GlobeView::~GlobeView()
 
 void GlobeView::setScene(GlobeScene *scene)
 {
+    if (m_scene)
+        disconnect(m_scene, nullptr, this, nullptr);
     m_scene = scene;
+    // The scene says when what it draws has changed; that is the only way a frame is asked.
+    if (m_scene)
+        connect(m_scene, &GlobeScene::changed, this, qOverload<>(&QWidget::update));
     update();
 }
 

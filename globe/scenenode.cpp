@@ -12,10 +12,60 @@ float reduce_angle(float degrees)
     return r;
 }
 
+void SceneNode::moved()
+{
+    if (m_visible && m_changed)
+        m_changed();
+}
+
+void SceneNode::setVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    if (m_changed)
+        m_changed();
+}
+
+void SceneNode::setPosition(const QVector3D &position)
+{
+    if (position == m_position)
+        return;
+    m_position = position;
+    moved();
+}
+
+void SceneNode::setRotationX(float degrees)
+{
+    const float reduced = reduce_angle(degrees);
+    if (reduced == m_rotation.x())
+        return;
+    m_rotation.setX(reduced);
+    moved();
+}
+
+void SceneNode::setRotationY(float degrees)
+{
+    const float reduced = reduce_angle(degrees);
+    if (reduced == m_rotation.y())
+        return;
+    m_rotation.setY(reduced);
+    moved();
+}
+
+void SceneNode::setRotationZ(float degrees)
+{
+    const float reduced = reduce_angle(degrees);
+    if (reduced == m_rotation.z())
+        return;
+    m_rotation.setZ(reduced);
+    moved();
+}
+
 QMatrix4x4 SceneNode::localMatrix() const
 {
     QMatrix4x4 m;
-    m.translate(position);
+    m.translate(m_position);
     // Each node turns about one axis only, so the order never matters here.
     m.rotate(m_rotation.y(), 0, 1, 0);
     m.rotate(m_rotation.x(), 1, 0, 0);

@@ -3,29 +3,37 @@
 #include <QMatrix4x4>
 #include <QVector3D>
 
+#include <functional>
+
 // Angles are degrees and are kept reduced into [0, 360) after every change.
 float reduce_angle(float degrees);
 
 // One object of the globe scene, in the scene's own frame: +X right, +Y down the screen,
 // +Z away from the viewer. Points are scaled, rotated, moved, then taken by the parent.
+// Every setter that changes what a visible node shows tells the scene, and only then.
 class SceneNode
 {
 public:
     explicit SceneNode(SceneNode *parent = nullptr)
         : m_parent(parent)
     {}
+    SceneNode(const SceneNode &) = delete;
+    SceneNode &operator=(const SceneNode &) = delete;
 
-    QVector3D position;
     QVector3D size{1, 1, 1};
-    bool visible = true;
     float opacity = 1;
+
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible);
+    const QVector3D &position() const { return m_position; }
+    void setPosition(const QVector3D &position);
 
     float rotationX() const { return m_rotation.x(); }
     float rotationY() const { return m_rotation.y(); }
     float rotationZ() const { return m_rotation.z(); }
-    void setRotationX(float degrees) { m_rotation.setX(reduce_angle(degrees)); }
-    void setRotationY(float degrees) { m_rotation.setY(reduce_angle(degrees)); }
-    void setRotationZ(float degrees) { m_rotation.setZ(reduce_angle(degrees)); }
+    void setRotationX(float degrees);
+    void setRotationY(float degrees);
+    void setRotationZ(float degrees);
 
     SceneNode *parent() const { return m_parent; }
 
@@ -35,7 +43,16 @@ public:
     // The world matrix with the node's own size applied, for drawing its mesh.
     QMatrix4x4 modelMatrix() const;
 
+    // Called after a change that shows: any change of visibility, and a move or turn
+    // while visible. The scene sets it once.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
 private:
+    void moved();
+
     SceneNode *m_parent;
+    QVector3D m_position;
     QVector3D m_rotation;
+    bool m_visible = true;
+    std::function<void()> m_changed;
 };

@@ -20,8 +20,8 @@ PointerReadout read_pointer(const GlobeScene &scene, ViewKind shown, QSizeF view
 {
     PointerReadout readout;
     // In Day/Night the earth sphere is the globe; the night sphere is only its lights.
-    const SceneNode *sphere = scene.EarthSphere.visible     ? &scene.EarthSphere
-                              : scene.ClimateSphere.visible ? &scene.ClimateSphere
+    const SceneNode *sphere = scene.EarthSphere.isVisible()     ? &scene.EarthSphere
+                              : scene.ClimateSphere.isVisible() ? &scene.ClimateSphere
                                                             : nullptr;
     if (!sphere)
         return readout;

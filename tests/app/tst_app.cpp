@@ -108,7 +108,7 @@ void TestApp::drawerButtons()
     QCOMPARE(form.statusLabel()->text(), QStringLiteral("---"));
     QCOMPARE(form.statusLabel()->font().pixelSize(), 16);
     QCOMPARE(form.utcStamp(), to_days(f.clock.nowUtc()));
-    QCOMPARE(form.scene().Camera1.position, QVector3D(0, 0, -22.5f));
+    QCOMPARE(form.scene().Camera1.position(), QVector3D(0, 0, -22.5f));
 
     const QList<QPushButton *> buttons =
         form.findChild<QWidget *>("Rectangle2")->findChildren<QPushButton *>();
@@ -156,9 +156,9 @@ void TestApp::showView()
     scene.EarthSphere.setRotationY(33);
     scene.NightSphere.setRotationY(33);
     form.ShowView(kind);
-    QCOMPARE(scene.ClimateSphere.visible, climate);
-    QCOMPARE(scene.EarthSphere.visible, earthAndNight);
-    QCOMPARE(scene.NightSphere.visible, earthAndNight);
+    QCOMPARE(scene.ClimateSphere.isVisible(), climate);
+    QCOMPARE(scene.EarthSphere.isVisible(), earthAndNight);
+    QCOMPARE(scene.NightSphere.isVisible(), earthAndNight);
     QCOMPARE(form.shownView(), after);
     QVERIFY(!form.firstActivation());
     if (earthAndNight) {

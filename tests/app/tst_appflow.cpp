@@ -105,8 +105,8 @@ void TestAppFlow::startViewFromSettingsFile()
     QCOMPARE(a.main->shownView(), view);
     QCOMPARE(a.main->downloader().isBusy(), download);
     GlobeScene &scene = a.main->scene();
-    QCOMPARE(scene.ClimateSphere.visible, View::isMap(view));
-    QCOMPARE(scene.EarthSphere.visible, view == View::DayNight);
+    QCOMPARE(scene.ClimateSphere.isVisible(), View::isMap(view));
+    QCOMPARE(scene.EarthSphere.isVisible(), view == View::DayNight);
     // The globe starts turned to the sun, map views included.
     QCOMPARE(scene.ClimateSphere.rotationY(), scene.EarthSphere.rotationY());
     QTRY_VERIFY(!a.main->downloader().isBusy());

@@ -114,7 +114,7 @@ void TestCompletion::completions()
         QCOMPARE(f.form->shownView(), shown);
         QCOMPARE(f.status(), status);
         QCOMPARE(shown_bar(*f.form), bar_of(f.form->legendBars(), shown));
-        QCOMPARE(f.form->scene().ClimateSphere.visible, View::isMap(shown));
+        QCOMPARE(f.form->scene().ClimateSphere.isVisible(), View::isMap(shown));
     };
     check();
     // Activation and resizing show again what is on the globe, described as it is.

@@ -69,11 +69,11 @@ void TestDayNightOption::menuActionSwitchesAndIsRemembered()
     QVERIFY(action);
     QVERIFY(action->isCheckable());
     QVERIFY(!action->isChecked());
-    QVERIFY(!form.scene().sunDirection);
+    QVERIFY(!form.scene().sunDirection());
     action->trigger();
     QVERIFY(form.realisticDayNight());
     f.choose(View::DayNight);
-    QVERIFY(form.scene().sunDirection);
+    QVERIFY(form.scene().sunDirection());
     QCOMPARE(form.scene().nightTexture.image(), pristine);
     QCOMPARE(form.scene().EarthSphere.rotationY(), band.EarthSphere.rotationY());
     QVERIFY(form.close());
@@ -93,11 +93,11 @@ void TestDayNightOption::menuActionSwitchesAndIsRemembered()
     QVERIFY(checked);
     QVERIFY(checked->isChecked());
     again->DayNightButtonClick();
-    QVERIFY(again->scene().sunDirection);
+    QVERIFY(again->scene().sunDirection());
     // Off again: the band and turn exactly as before the option was ever on.
     checked->trigger();
     QVERIFY(!again->realisticDayNight());
-    QVERIFY(!again->scene().sunDirection);
+    QVERIFY(!again->scene().sunDirection());
     QCOMPARE(again->scene().nightTexture.image(), band.nightTexture.image());
     QCOMPARE(again->scene().EarthSphere.rotationY(), band.EarthSphere.rotationY());
     QCOMPARE(again->scene().Light1.rotationX(), band.Light1.rotationX());

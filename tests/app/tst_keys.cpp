@@ -101,10 +101,10 @@ void TestKeys::zoomKeys()
     WindowFixture f(false);
     QVERIFY(show_active(*f.form));
     GlobeScene &scene = f.form->scene();
-    scene.Camera1.position = QVector3D(0, 0, startZ);
+    scene.Camera1.setPosition(QVector3D(0, 0, startZ));
     QTest::keyClick(f.form.get(), Qt::Key(key));
-    QVERIFY2(qAbs(scene.Camera1.position.z() - z) < 1e-4f,
-             qPrintable(QString::number(scene.Camera1.position.z())));
+    QVERIFY2(qAbs(scene.Camera1.position().z() - z) < 1e-4f,
+             qPrintable(QString::number(scene.Camera1.position().z())));
 }
 
 void TestKeys::homeResetsTheCamera()
@@ -115,12 +115,12 @@ void TestKeys::homeResetsTheCamera()
     const float sun = reduce_angle(plan_day_night(f.clock.nowUtc(), 2048).yRotation);
     scene.CameraX.setRotationX(40);
     scene.CameraY.setRotationY(123);
-    scene.Camera1.position = QVector3D(0, 0, -12);
+    scene.Camera1.setPosition(QVector3D(0, 0, -12));
     scene.ClimateSphere.setRotationY(sun + 77);
     QTest::keyClick(f.form.get(), Qt::Key_Home);
     QCOMPARE(scene.CameraX.rotationX(), 0.f);
     QCOMPARE(scene.CameraY.rotationY(), 0.f);
-    QCOMPARE(scene.Camera1.position, QVector3D(0, 0, -22.5f));
+    QCOMPARE(scene.Camera1.position(), QVector3D(0, 0, -22.5f));
     QCOMPARE(scene.ClimateSphere.rotationY(), sun);
     QCOMPARE(scene.EarthSphere.rotationY(), sun);
     QCOMPARE(f.form->cameraState().FXCameraAngle, 0.f);

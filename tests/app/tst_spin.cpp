@@ -68,11 +68,9 @@ void TestSpin::releaseWhileMoving()
     scene.CameraX.setRotationX(startPitch);
     // Every change that reaches the screen keeps the pitch within the drag's limits.
     QList<float> pitches;
-    const auto draw = scene.changed;
-    scene.changed = [&] {
-        pitches << scene.CameraX.rotationX();
-        draw();
-    };
+    const QMetaObject::Connection watch =
+        QObject::connect(&scene, &GlobeScene::changed,
+                         [&] { pitches << scene.CameraX.rotationX(); });
     drag(form.viewport(), moves);
     const float yawAtRelease = scene.CameraY.rotationY();
     const float pitchAtRelease = scene.CameraX.rotationX();
@@ -90,7 +88,7 @@ void TestSpin::releaseWhileMoving()
         QVERIFY2(pitch_allowed(p), qPrintable(QString::number(p)));
     if (moves.size() && moves.first().x() != 0)
         QVERIFY(yawAtRest != yawAtRelease); // the yaw kept turning after the release
-    scene.changed = draw;
+    QObject::disconnect(watch);
 }
 
 void TestSpin::pressStopsTheSpin()

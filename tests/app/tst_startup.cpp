@@ -46,9 +46,9 @@ void TestStartup::firstFrameHasTheStartMap()
     }
     QTRY_VERIFY(!f.texture().isNull());
     QCOMPARE(f.texture().pixel(0, 0), First);
-    QVERIFY(scene.ClimateSphere.visible);
-    QVERIFY(!scene.EarthSphere.visible);
-    QVERIFY(!scene.NightSphere.visible);
+    QVERIFY(scene.ClimateSphere.isVisible());
+    QVERIFY(!scene.EarthSphere.isVisible());
+    QVERIFY(!scene.NightSphere.isVisible());
     QVERIFY(f.form->firstActivation());
     const qint64 prefetched = f.texture().cacheKey();
     const float turned = scene.ClimateSphere.rotationY();
@@ -113,7 +113,7 @@ void TestStartup::earthAndNightWaitForDayNight()
     const QImage lights = scene.nightTexture.image();
     const DayNightPlan plan = plan_day_night(f.clock.nowUtc(), lights.width());
     QCOMPARE(lights.pixel(int(plan.centre), lights.height() / 2), 0u);
-    QVERIFY(scene.NightSphere.visible);
+    QVERIFY(scene.NightSphere.isVisible());
 }
 
 // An activation that comes before the start map was decoded loads the file itself; the

@@ -102,66 +102,66 @@ void TestCamera::moveWithoutLeftButton()
 void TestCamera::wheelSequence()
 {
     GlobeScene scene;
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
     QList<float> seen;
     for (int i = 0; i < 12; ++i) {
         camera_mouse_wheel(scene, 120);
-        seen << scene.Camera1.position.z();
+        seen << scene.Camera1.position().z();
     }
     QVERIFY(qAbs(seen.at(0) + 21.3f) < 1e-4f);
     QVERIFY(qAbs(seen.at(9) + 10.5f) < 1e-4f);
     QCOMPARE(seen.at(10), -9.999f); // -9.3 is set back
     QCOMPARE(seen.at(11), -9.999f); // and stays
     camera_mouse_wheel(scene, -120);
-    QVERIFY(qAbs(scene.Camera1.position.z() + 11.199f) < 1e-4f);
+    QVERIFY(qAbs(scene.Camera1.position().z() + 11.199f) < 1e-4f);
 }
 
 void TestCamera::wheelFarBound()
 {
     GlobeScene scene;
-    scene.Camera1.position = QVector3D(0, 0, -24.6f);
+    scene.Camera1.setPosition(QVector3D(0, 0, -24.6f));
     camera_mouse_wheel(scene, -120);
-    QCOMPARE(scene.Camera1.position.z(), -25.001f);
+    QCOMPARE(scene.Camera1.position().z(), -25.001f);
     camera_mouse_wheel(scene, -120);
-    QCOMPARE(scene.Camera1.position.z(), -25.001f);
+    QCOMPARE(scene.Camera1.position().z(), -25.001f);
     // From a pinch at -30 one notch in still lands on the far rest.
-    scene.Camera1.position = QVector3D(0, 0, -30);
+    scene.Camera1.setPosition(QVector3D(0, 0, -30));
     camera_mouse_wheel(scene, 120);
-    QCOMPARE(scene.Camera1.position.z(), -25.001f);
+    QCOMPARE(scene.Camera1.position().z(), -25.001f);
 }
 
 void TestCamera::pinch()
 {
     GlobeScene scene;
     CameraHandlerState state;
-    scene.Camera1.position = QVector3D(0, 0, -12);
+    scene.Camera1.setPosition(QVector3D(0, 0, -12));
     bool handled = false;
     camera_gesture(scene, state, {GestureInfo::ZoomGesture, GestureInfo::Begin, 100}, handled);
     QVERIFY(handled);
-    QCOMPARE(scene.Camera1.position.z(), -12.f);
+    QCOMPARE(scene.Camera1.position().z(), -12.f);
     camera_gesture(scene, state, {GestureInfo::ZoomGesture, 0, 130}, handled);
-    QCOMPARE(scene.Camera1.position.z(), -10.f);
+    QCOMPARE(scene.Camera1.position().z(), -10.f);
     camera_gesture(scene, state, {GestureInfo::ZoomGesture, 0, -300}, handled);
-    QCOMPARE(scene.Camera1.position.z(), -30.f);
+    QCOMPARE(scene.Camera1.position().z(), -30.f);
     // Other gestures (pan) are handled and change nothing.
     handled = false;
     camera_gesture(scene, state, {260, 0, 999}, handled);
     QVERIFY(handled);
     QCOMPARE(state.FLastDistance, -300);
-    QCOMPARE(scene.Camera1.position.z(), -30.f);
+    QCOMPARE(scene.Camera1.position().z(), -30.f);
 }
 
 void TestCamera::pinchStartsWithoutJump()
 {
     GlobeScene scene;
     CameraHandlerState state;
-    scene.Camera1.position = QVector3D(0, 0, -20);
+    scene.Camera1.setPosition(QVector3D(0, 0, -20));
     bool handled = false;
     camera_gesture(scene, state, {GestureInfo::ZoomGesture, GestureInfo::End, 80}, handled);
     camera_gesture(scene, state, {GestureInfo::ZoomGesture, GestureInfo::Begin, 200}, handled);
-    QCOMPARE(scene.Camera1.position.z(), -20.f);
+    QCOMPARE(scene.Camera1.position().z(), -20.f);
     camera_gesture(scene, state, {GestureInfo::ZoomGesture, 0, 210}, handled);
-    QVERIFY(qAbs(scene.Camera1.position.z() + 19.f) < 1e-5f);
+    QVERIFY(qAbs(scene.Camera1.position().z() + 19.f) < 1e-5f);
 }
 
 void TestCamera::touchSequence()

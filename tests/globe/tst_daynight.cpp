@@ -127,7 +127,7 @@ void TestDayNight::season()
 void TestDayNight::renderedAtSix()
 {
     GlobeScene scene;
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
     const QImage earth =
         QImage(QStringLiteral(":/textures/earth.png")).convertToFormat(QImage::Format_RGBA8888);
     scene.earthTexture.setImage(earth);
@@ -135,7 +135,7 @@ void TestDayNight::renderedAtSix()
     QImage lights(2048, 1024, QImage::Format_RGBA8888_Premultiplied);
     lights.fill(QColor(255, 255, 255, 255));
     scene.nightTexture.setImage(lights.copy());
-    scene.ClimateSphere.visible = false;
+    scene.ClimateSphere.setVisible(false);
     update_day_night(scene, lights, QDateTime(QDate(2023, 3, 21), QTime(6, 0), Qt::UTC));
     QCOMPARE(scene.EarthSphere.rotationY(), 0.f);
 
@@ -144,9 +144,9 @@ void TestDayNight::renderedAtSix()
     view.resize(600, 600);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    scene.NightSphere.visible = false;
+    scene.NightSphere.setVisible(false);
     const QImage plain = view.grabFramebuffer();
-    scene.NightSphere.visible = true;
+    scene.NightSphere.setVisible(true);
     const QImage withLights = view.grabFramebuffer();
 
     // Column 1536 (90 E) on the equator is at the centre, lit like the texel itself.
@@ -199,7 +199,7 @@ void TestDayNight::summerHemisphereIsLit()
     QFETCH(QDate, date);
     QFETCH(bool, northLit);
     GlobeScene scene;
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
     // One grey all over and no city lights, so only the light makes a half brighter.
     QImage grey(2048, 1024, QImage::Format_RGBA8888);
     grey.fill(QColor(128, 128, 128));
@@ -207,7 +207,7 @@ void TestDayNight::summerHemisphereIsLit()
     QImage lights(2048, 1024, QImage::Format_RGBA8888_Premultiplied);
     lights.fill(Qt::transparent);
     scene.nightTexture.setImage(lights.copy());
-    scene.ClimateSphere.visible = false;
+    scene.ClimateSphere.setVisible(false);
     update_day_night(scene, lights, QDateTime(date, QTime(12, 0), Qt::UTC));
 
     GlobeView view;
@@ -286,11 +286,11 @@ void TestDayNight::onlyMovedColumnsChange()
 void TestDayNight::columnUploadsDrawAsAWholeUpload()
 {
     GlobeScene scene;
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
     scene.earthTexture.setImage(
         QImage(QStringLiteral(":/textures/earth.png")).convertToFormat(QImage::Format_RGBA8888));
     scene.nightTexture.setImage(m_lights.copy());
-    scene.ClimateSphere.visible = false;
+    scene.ClimateSphere.setVisible(false);
     const QDateTime start(QDate(2023, 3, 21), QTime(4, 0), Qt::UTC);
     update_day_night(scene, m_lights, start);
     GlobeView following;
@@ -308,13 +308,13 @@ void TestDayNight::columnUploadsDrawAsAWholeUpload()
     const QImage followed = following.grabFramebuffer();
 
     GlobeScene same;
-    same.Camera1.position = scene.Camera1.position;
+    same.Camera1.setPosition(scene.Camera1.position());
     same.earthTexture.setImage(scene.earthTexture.image());
     same.nightTexture.setImage(scene.nightTexture.image().copy());
     same.EarthSphere.setRotationY(scene.EarthSphere.rotationY());
     same.NightSphere.setRotationY(scene.NightSphere.rotationY());
     same.Light1.setRotationX(scene.Light1.rotationX());
-    same.ClimateSphere.visible = false;
+    same.ClimateSphere.setVisible(false);
     GlobeView whole;
     whole.setScene(&same);
     whole.resize(300, 300);

@@ -107,7 +107,7 @@ void TestGlobe::meshFacesOutward()
 void TestGlobe::cameraFrame()
 {
     GlobeScene scene;
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
     // At rest the globe's centre is straight ahead and the scene's -Y is screen-up.
     QVERIFY((scene.viewMatrix().map(QVector3D()) - QVector3D(0, 0, -22.5f)).length() < 1e-4f);
     QVERIFY(scene.viewMatrix().mapVector(QVector3D(0, -1, 0)).y() > 0.99f);
@@ -135,9 +135,10 @@ QImage TestGlobe::render(GlobeScene &scene)
 
 static void showClimateOnly(GlobeScene &scene, const QImage &texture)
 {
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
-    scene.ClimateSphere.visible = true;
-    scene.EarthSphere.visible = scene.NightSphere.visible = false;
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
+    scene.ClimateSphere.setVisible(true);
+    scene.EarthSphere.setVisible(false);
+    scene.NightSphere.setVisible(false);
     scene.climateTexture.setImage(texture);
 }
 
@@ -231,8 +232,9 @@ void TestGlobe::upright()
 void TestGlobe::darkSideIsAQuarterBright()
 {
     GlobeScene scene;
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
-    scene.ClimateSphere.visible = scene.NightSphere.visible = false;
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
+    scene.ClimateSphere.setVisible(false);
+    scene.NightSphere.setVisible(false);
     QImage grey(64, 32, QImage::Format_ARGB32);
     grey.fill(qRgb(200, 200, 200));
     scene.earthTexture.setImage(grey);
@@ -249,8 +251,8 @@ void TestGlobe::darkSideIsAQuarterBright()
 void TestGlobe::transparentNightLightsLeaveEarthUnchanged()
 {
     GlobeScene scene;
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
-    scene.ClimateSphere.visible = false;
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
+    scene.ClimateSphere.setVisible(false);
     scene.earthTexture.setImage(uv_gradient_texture(256, 128));
     QImage lights(256, 128, QImage::Format_ARGB32);
     lights.fill(0);
@@ -260,9 +262,9 @@ void TestGlobe::transparentNightLightsLeaveEarthUnchanged()
             lights.setPixel(x, y, qRgba(255, 255, 255, 255));
     scene.nightTexture.setImage(lights);
 
-    scene.NightSphere.visible = false;
+    scene.NightSphere.setVisible(false);
     const QImage earthOnly = render(scene);
-    scene.NightSphere.visible = true;
+    scene.NightSphere.setVisible(true);
     const QImage withNight = render(scene);
     QCOMPARE(withNight.pixel(100, 100), earthOnly.pixel(100, 100));
     QCOMPARE(withNight.pixel(130, 80), earthOnly.pixel(130, 80));
@@ -299,8 +301,8 @@ void TestGlobe::imageFormatsDrawAlike()
                 lights.setPixel(x, y, qRgba(250, 180, 40, 96));
     auto frameWith = [this](const QImage &night) {
         GlobeScene scene;
-        scene.Camera1.position = QVector3D(0, 0, -22.5f);
-        scene.ClimateSphere.visible = false;
+        scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
+        scene.ClimateSphere.setVisible(false);
         QImage earth(256, 128, QImage::Format_RGBA8888_Premultiplied);
         earth.fill(qRgb(0, 60, 0));
         scene.earthTexture.setImage(earth);
@@ -383,7 +385,7 @@ void TestGlobe::limbIsRoundAndSmooth()
     QImage white(64, 32, QImage::Format_ARGB32);
     white.fill(qRgb(255, 255, 255));
     showClimateOnly(scene, white);
-    scene.Camera1.position = QVector3D(0, 0, -15);
+    scene.Camera1.setPosition(QVector3D(0, 0, -15));
     GlobeView view;
     view.setScene(&scene);
     view.resize(600, 600);
@@ -506,9 +508,9 @@ void TestGlobe::framebufferIsOpaque()
     if (shown != Shown::Climate) {
         scene.earthTexture.setImage(map);
         scene.nightTexture.setImage(lights);
-        scene.ClimateSphere.visible = false;
-        scene.EarthSphere.visible = true;
-        scene.NightSphere.visible = shown == Shown::DayNight;
+        scene.ClimateSphere.setVisible(false);
+        scene.EarthSphere.setVisible(true);
+        scene.NightSphere.setVisible(shown == Shown::DayNight);
     }
     // With an alpha channel in the context the grab keeps the framebuffer's alpha, which
     // the window composes and screenshots show.

@@ -47,8 +47,8 @@ QRgb centre_of(GlobeView &view)
 // A grey earth (128) under white lights everywhere, so the sun alone decides what shows.
 void set_up_true_sun(GlobeScene &scene, const QDateTime &when)
 {
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
-    scene.ClimateSphere.visible = false;
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
+    scene.ClimateSphere.setVisible(false);
     QImage grey(256, 128, QImage::Format_RGBA8888);
     grey.fill(QColor(128, 128, 128));
     scene.earthTexture.setImage(grey);
@@ -66,9 +66,9 @@ struct Reading
 
 Reading read_centre(GlobeView &view, GlobeScene &scene)
 {
-    scene.NightSphere.visible = false;
+    scene.NightSphere.setVisible(false);
     const int earth = qGray(centre_of(view));
-    scene.NightSphere.visible = true;
+    scene.NightSphere.setVisible(true);
     const int both = qGray(centre_of(view));
     // Drawn at 0.8 over the earth, the lights at full strength add 0.8 of what the earth
     // lacks of white.
@@ -98,8 +98,9 @@ void TestTrueSun::placesMatchTheTexture()
     QFETCH(double, latitude);
     QFETCH(double, longitude);
     GlobeScene scene;
-    scene.Camera1.position = QVector3D(0, 0, -22.5f);
-    scene.EarthSphere.visible = scene.NightSphere.visible = false;
+    scene.Camera1.setPosition(QVector3D(0, 0, -22.5f));
+    scene.EarthSphere.setVisible(false);
+    scene.NightSphere.setVisible(false);
     scene.climateTexture.setImage(uv_gradient_texture(256, 128));
     scene.EarthSphere.setRotationY(35);
     scene.ClimateSphere.setRotationY(35);
@@ -219,7 +220,7 @@ void TestTrueSun::switchingBackRestoresTheBand()
     GlobeScene band;
     band.nightTexture.setImage(m_lights.copy());
     update_day_night(band, m_lights, when);
-    QVERIFY(!band.sunDirection);
+    QVERIFY(!band.sunDirection());
 
     GlobeScene scene;
     scene.nightTexture.setImage(m_lights.copy());
@@ -227,7 +228,7 @@ void TestTrueSun::switchingBackRestoresTheBand()
     quint64 generation = scene.nightTexture.generation();
     update_day_night(scene, m_lights, when, Terminator::TrueSun);
     QCOMPARE(scene.nightTexture.image(), m_lights);
-    QVERIFY(scene.sunDirection);
+    QVERIFY(scene.sunDirection());
     QVERIFY(scene.nightTexture.columnsChangedSince(generation).has_value());
     QCOMPARE(scene.EarthSphere.rotationY(), band.EarthSphere.rotationY());
     QCOMPARE(scene.Light1.rotationX(), band.Light1.rotationX());
@@ -235,7 +236,7 @@ void TestTrueSun::switchingBackRestoresTheBand()
     generation = scene.nightTexture.generation();
     update_day_night(scene, m_lights, when);
     QCOMPARE(scene.nightTexture.image(), band.nightTexture.image());
-    QVERIFY(!scene.sunDirection);
+    QVERIFY(!scene.sunDirection());
     QVERIFY(scene.nightTexture.columnsChangedSince(generation).has_value());
     QCOMPARE(scene.EarthSphere.rotationY(), band.EarthSphere.rotationY());
     QCOMPARE(scene.NightSphere.rotationY(), band.NightSphere.rotationY());

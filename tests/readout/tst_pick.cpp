@@ -113,7 +113,7 @@ void TestPick::pointUnderPointer()
     GlobeScene scene;
     CameraHandlerState camera;
     camera_home(scene, camera);
-    scene.Camera1.position = QVector3D(0, 0, -distance);
+    scene.Camera1.setPosition(QVector3D(0, 0, -distance));
     scene.ClimateSphere.setRotationY(sphereTurn);
     scene.CameraY.setRotationY(yaw);
     scene.CameraX.setRotationX(pitch);
