@@ -49,6 +49,8 @@ constexpr float KeyTurnStep = 5;
 constexpr int KeyZoomDelta = 120;
 // Only checks; the cache's own age decides.
 constexpr int FreshnessCheckMs = 60 * 1000;
+// How often Day/Night moves its terminator and time on.
+constexpr int FollowTheClockMs = 60 * 1000;
 // A failed background fetch is tried again after this.
 constexpr int RefreshRetryMinutes = 15;
 // The window's size in the designer, and after a saved geometry that fits no screen.
@@ -170,6 +172,8 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget *parent)
     m_freshnessTimer.setInterval(FreshnessCheckMs);
     connect(&m_freshnessTimer, &QTimer::timeout, this, &TMainForm::check_map_freshness);
     m_freshnessTimer.start();
+    m_dayNightTimer.setInterval(FollowTheClockMs);
+    connect(&m_dayNightTimer, &QTimer::timeout, this, &TMainForm::follow_the_clock);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &TMainForm::Viewport3D1ContextPopup);
 
@@ -485,6 +489,7 @@ void TMainForm::TempsButtonClick(QObject *sender)
     m_currentView = kind;
     m_keptLastSphere.reset();
     m_statusError.clear();
+    forgetQuietFailure();
     if (m_helpForm)
         m_helpForm->close();
     if (m_settingsForm)
@@ -500,6 +505,7 @@ void TMainForm::DayNightButtonClick()
     m_currentView = View::DayNight;
     m_keptLastSphere.reset();
     m_statusError.clear();
+    forgetQuietFailure();
     ShowView(View::DayNight);
     m_drawer->hideDrawer();
 }
@@ -514,6 +520,10 @@ void TMainForm::ShowView(ViewKind kind)
     }
     if (apply_view_visibility(m_scene, kind))
         m_shownView = kind;
+    if (m_shownView == View::DayNight)
+        m_dayNightTimer.start();
+    else
+        m_dayNightTimer.stop();
     layout_legend(m_legend, kind, m_units);
     updateAccessibleDescription();
     show_clock_status();
@@ -553,6 +563,8 @@ bool TMainForm::load_cached_map(ViewKind kind)
 
 void TMainForm::load_from_internet(ViewKind kind)
 {
+    // Asked for: a refresh of this view still running now reports like any download.
+    m_quietDownloads.erase(kind);
     clear_status();
     m_downloader->load_from_internet(kind);
     updateBusyIndicator();
@@ -575,19 +587,26 @@ bool TMainForm::check_map_freshness()
     if (!View::isMap(kind) || kind != m_currentView || m_downloader->isRunning(kind) ||
         m_cache->cache_is_fresh(kind))
         return false;
+    // A map that the data folder could not keep is as fresh as if it had.
+    if (m_fetched && m_fetched->first == kind && map_is_fresh(m_fetched->second, m_clock.nowUtc()))
+        return false;
     const auto last = m_lastRefresh.find(kind);
     if (last != m_lastRefresh.end() &&
         last->second.addSecs(RefreshRetryMinutes * 60) > m_clock.nowUtc())
         return false;
-    return refresh_in_background(kind);
+    if (!refresh_in_background(kind))
+        return false;
+    m_quietDownloads.insert(kind);
+    return true;
 }
 
 void TMainForm::RefreshClick()
 {
     // A map view still on its way has its download already.
-    if (View::isMap(m_shownView) && m_shownView == m_currentView)
+    if (View::isMap(m_shownView) && m_shownView == m_currentView) {
+        m_quietDownloads.erase(m_shownView);
         refresh_in_background(m_shownView);
-    else if (m_shownView == View::DayNight)
+    } else if (m_shownView == View::DayNight)
         ShowView(View::DayNight);
 }
 
@@ -616,11 +635,14 @@ void TMainForm::updateAccessibleDescription()
     const QString time = QStringLiteral("yyyy-MM-dd HH:mm 'UTC'");
     const QString name = button ? button->text() : QString();
     // The globe itself says nothing to a screen reader; this says what is on it.
-    ui->Viewport3D1->setAccessibleDescription(
+    QString description =
         View::isMap(m_shownView)
             ? QStringLiteral("Globe showing the %1 map of %2")
                   .arg(name, from_days(m_utcStamp).toString(time))
-            : QStringLiteral("Globe showing %1 at %2").arg(name, m_clock.nowUtc().toString(time)));
+            : QStringLiteral("Globe showing %1 at %2").arg(name, m_clock.nowUtc().toString(time));
+    if (!m_quietProblem.isEmpty() && View::isMap(m_shownView))
+        description += QStringLiteral(". The last refresh failed: ") + m_quietProblem;
+    ui->Viewport3D1->setAccessibleDescription(description);
 }
 
 QString TMainForm::suggestedPictureName() const
@@ -690,12 +712,21 @@ void TMainForm::Viewport3D1ContextPopup(QPoint pos)
 void TMainForm::download_completed(const MapDownloadResult &result)
 {
     updateBusyIndicator();
+    const bool quiet = m_quietDownloads.erase(result.kind) > 0;
     if (result.kind != m_currentView) {
         // The user has moved on: the map is kept for the next switch, the screen stays.
         if (!result.png.isEmpty())
             m_cache->save(result.kind, result.png);
         return;
     }
+    const bool usable = result.fetched && !result.texture.isNull() &&
+                        GlobeRenderer::fitsKnownMaxTextureSize(result.texture.size());
+    if (quiet && !usable) {
+        note_quiet_failure(result.fetched ? QStringLiteral("Image Error") : result.error,
+                           result.networkError);
+        return;
+    }
+    forgetQuietFailure();
     ui->StatusLabel->setToolTip(result.networkError);
     m_statusError = result.error;
     if (!result.fetched) {
@@ -704,7 +735,7 @@ void TMainForm::download_completed(const MapDownloadResult &result)
         show_status_error();
         return;
     }
-    if (result.texture.isNull() || !GlobeRenderer::fitsKnownMaxTextureSize(result.texture.size())) {
+    if (!usable) {
         m_statusError = QStringLiteral("Image Error");
         show_status_error();
         return;
@@ -712,14 +743,51 @@ void TMainForm::download_completed(const MapDownloadResult &result)
     m_scene.climateTexture.setImage(result.texture);
     m_mapSource = result.source;
     m_utcStamp = result.utcStamp;
-    m_statusError = m_cache->save(result.kind, result.png);
+    m_fetched.emplace(result.kind, m_clock.nowUtc());
+    const QString saveError = m_cache->save(result.kind, result.png);
+    if (quiet && !saveError.isEmpty()) {
+        ShowView(result.kind);
+        note_quiet_failure(saveError, QString());
+        return;
+    }
+    m_statusError = saveError;
     ShowView(result.kind);
 }
 
-void TMainForm::update_day_night()
+void TMainForm::forgetQuietFailure()
+{
+    if (m_quietProblem.isEmpty())
+        return;
+    m_quietProblem.clear();
+    ui->StatusLabel->setToolTip(QString());
+    updateAccessibleDescription();
+}
+
+void TMainForm::note_quiet_failure(const QString &error, const QString &networkError)
+{
+    m_quietProblem = networkError.isEmpty() || networkError == error
+                         ? error
+                         : error + QStringLiteral(": ") + networkError;
+    ui->StatusLabel->setToolTip(QStringLiteral("The last refresh failed: ") + m_quietProblem);
+    updateAccessibleDescription();
+}
+
+void TMainForm::update_day_night(DayNightTurn turn)
 {
     ::update_day_night(m_scene, m_nightLightsCopy, m_clock.nowUtc(),
-                       m_realisticDayNight ? Terminator::TrueSun : Terminator::Band);
+                       m_realisticDayNight ? Terminator::TrueSun : Terminator::Band, turn);
+}
+
+void TMainForm::follow_the_clock()
+{
+    if (m_shownView != View::DayNight)
+        return;
+    update_day_night(DayNightTurn::Keep);
+    updateAccessibleDescription();
+    show_clock_status();
+    show_status_error();
+    // The solar time under a resting pointer has moved on too.
+    m_readout->refresh();
 }
 
 void TMainForm::setRealisticDayNight(bool realistic)
@@ -731,7 +799,7 @@ void TMainForm::setRealisticDayNight(bool realistic)
     m_realisticDayNightAction->setChecked(realistic);
     // Hidden spheres take the change when Day/Night is next shown.
     if (m_shownView == View::DayNight)
-        update_day_night();
+        update_day_night(DayNightTurn::Keep);
 }
 
 void TMainForm::updateBusyIndicator()

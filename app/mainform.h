@@ -5,6 +5,7 @@
 #include "core/globetypes.h"
 #include "core/unitflags.h"
 #include "globe/cameracontrol.h"
+#include "globe/daynight.h"
 #include "globe/globescene.h"
 #include "globe/kinetic.h"
 #include "legend/legendbars.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace Ui {
 class TMainForm;
@@ -83,6 +85,8 @@ public:
     // The globe's right-click menu; null until first asked for.
     QMenu *globeMenu() const { return m_globeMenu; }
     const QTimer &freshnessTimer() const { return m_freshnessTimer; }
+    // Runs only while Day/Night is on the globe, once a minute.
+    const QTimer &dayNightTimer() const { return m_dayNightTimer; }
     // Milliseconds for the drag and spin, from a steady clock; tests step their own.
     void setMotionClock(std::function<qint64()> now) { m_motionTime = std::move(now); }
     // Runs only while the globe spins on after a drag.
@@ -158,7 +162,10 @@ public:
     // switch to the view would, but keeping the status line; answers whether it started.
     bool check_map_freshness();
     void download_completed(const MapDownloadResult &result);
-    void update_day_night();
+    void update_day_night(DayNightTurn turn = DayNightTurn::ToTheSun);
+    // Day/Night follows the clock: the terminator moves over the continents, which stay
+    // where the user turned them, and the status line's time moves on.
+    void follow_the_clock();
     bool realisticDayNight() const { return m_realisticDayNight; }
     // Switches Day/Night between the fixed band and the true terminator; kept in the
     // settings file with the others.
@@ -200,6 +207,10 @@ private:
     // screen; the design size in the middle of the primary screen when it no longer does.
     void restoreWindowGeometry();
     bool refresh_in_background(ViewKind kind);
+    // A failed refresh that nobody asked for: the status line stays, the reason goes to its
+    // tool tip and the globe's accessible description.
+    void note_quiet_failure(const QString &error, const QString &networkError);
+    void forgetQuietFailure();
     void showModal(QDialog *window);
     // Unit flags (when changed), the last view, then the day/night choice (when changed);
     // stops at the first that fails.
@@ -266,6 +277,14 @@ private:
     // When the last background fetch of each view started, so that a server that fails is
     // not asked again every minute.
     std::map<ViewKind, QDateTime> m_lastRefresh;
+    // Views whose running download is a refresh nobody asked for.
+    std::set<ViewKind> m_quietDownloads;
+    // Why the last quiet refresh failed, until the next map or choice of view.
+    QString m_quietProblem;
+    // When the map on the globe came from the server: fresh from then on, also when the
+    // data folder could not keep it.
+    std::optional<std::pair<ViewKind, QDateTime>> m_fetched;
+    QTimer m_dayNightTimer;
     KineticTurn m_kinetic;
     QTimer m_spinTimer;
     QElapsedTimer m_motionClock;

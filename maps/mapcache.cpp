@@ -26,15 +26,18 @@ QDateTime MapCache::fileTime(ViewKind kind) const
     return file.exists() ? file.lastModified() : QDateTime();
 }
 
-bool MapCache::cache_is_fresh(ViewKind kind) const
+bool map_is_fresh(const QDateTime &written, const QDateTime &now)
 {
-    const QDateTime written = fileTime(kind);
     if (!written.isValid())
         return false;
-    const QDateTime now = m_clock.nowUtc();
     const QDateTime utc = written.toUTC();
     return utc > now.addSecs(-CacheFreshMinutes * 60) &&
            utc <= now.addSecs(CacheFutureSlackSeconds);
+}
+
+bool MapCache::cache_is_fresh(ViewKind kind) const
+{
+    return map_is_fresh(fileTime(kind), m_clock.nowUtc());
 }
 
 QImage MapCache::load(ViewKind kind) const

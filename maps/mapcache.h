@@ -12,6 +12,9 @@ constexpr int CacheFreshMinutes = 360;
 // stale, so it cannot stay fresh until that date.
 constexpr int CacheFutureSlackSeconds = 60;
 
+// Whether a map written (or received) at `written` is still fresh at `now`.
+bool map_is_fresh(const QDateTime &written, const QDateTime &now);
+
 // The maps kept in the data folder, one PNG per view, each fresh for 360 minutes by its
 // last-write time.
 class MapCache

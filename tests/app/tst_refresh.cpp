@@ -5,6 +5,7 @@
 #include "globe/globeview.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 
 namespace {
@@ -33,6 +34,9 @@ private slots:
     void failedRefreshWaitsBeforeTheNext();
     void f5FetchesNow();
     void globeMenu();
+    void failedRefreshStaysQuiet_data();
+    void failedRefreshStaysQuiet();
+    void mapTheFolderCouldNotKeepStaysFresh();
 };
 
 void TestRefresh::staleMapIsFetchedAgain_data()
@@ -151,6 +155,85 @@ void TestRefresh::globeMenu()
     menu->actions().at(0)->trigger();
     QVERIFY(form.downloader().isRunning(View::Temperature));
     menu->close();
+    QVERIFY(f.waitIdle());
+}
+
+void TestRefresh::failedRefreshStaysQuiet_data()
+{
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("status");
+    QTest::newRow("six-hour refresh, 500") << false << 500;
+    QTest::newRow("six-hour refresh, 404") << false << 404;
+    QTest::newRow("six-hour refresh, not an image") << false << 200;
+    QTest::newRow("F5, 500") << true << 500;
+    QTest::newRow("F5, not an image") << true << 200;
+}
+
+// Only a download the user asked for speaks in the status line; a failed background
+// refresh leaves the title, the map's date and its marker, and says why elsewhere.
+void TestRefresh::failedRefreshStaysQuiet()
+{
+    QFETCH(bool, asked);
+    QFETCH(int, status);
+    WindowFixture f;
+    show_cached_temperature(f);
+    TMainForm &form = *f.form;
+    const QString shown = f.status();
+    const QString description = form.viewport()->accessibleDescription();
+    f.server->answerEverything(TestMapServer::Answer{status, "no map here"});
+    f.clock.set(TestNow.addSecs(361 * 60));
+    if (asked)
+        form.RefreshClick();
+    else
+        QVERIFY(form.check_map_freshness());
+    QVERIFY(f.waitIdle());
+    const QString error = status == 200   ? QStringLiteral("Image Error")
+                          : status == 404 ? QStringLiteral("Internet File Not Found")
+                                          : QString::number(status);
+    QCOMPARE(f.texture().pixel(500, 300), Cached);
+    if (asked) {
+        QCOMPARE(form.statusError(), error);
+        QCOMPARE(f.status(), error);
+        return;
+    }
+    QCOMPARE(f.status(), shown);
+    QCOMPARE(form.statusError(), QString());
+    QCOMPARE(form.mapSource(), Source::Cache);
+    QVERIFY2(form.statusLabel()->toolTip().contains(error),
+             qPrintable(form.statusLabel()->toolTip()));
+    const QString said = form.viewport()->accessibleDescription();
+    QVERIFY(said.startsWith(description));
+    QVERIFY2(said.contains(QStringLiteral("refresh failed: ") + error), qPrintable(said));
+    // The next choice of a view starts afresh.
+    f.choose(View::Temperature);
+    QVERIFY(f.waitIdle());
+    QCOMPARE(form.viewport()->accessibleDescription().contains(QStringLiteral("failed")), false);
+}
+
+// A data folder that keeps nothing: the downloaded map still counts as fresh for 360
+// minutes from its arrival, instead of being fetched again a minute later.
+void TestRefresh::mapTheFolderCouldNotKeepStaysFresh()
+{
+    WindowFixture f;
+    QFile blocker(f.dir.filePath(QStringLiteral("not-a-folder")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // Below a plain file, so nothing can be written there, not even by root.
+    f.dataDir = blocker.fileName() + QStringLiteral("/Skyloom");
+    f.start();
+    f.server->answerEverything(TestMapServer::Answer{200, map_png(Served)});
+    f.choose(View::Temperature);
+    QVERIFY(f.waitIdle());
+    QCOMPARE(f.texture(), expected_texture(map_png(Served)));
+    QVERIFY(!f.form->statusError().isEmpty()); // asked for: the failed save is said
+    const qsizetype asked = f.server->requests().size();
+    for (int minutes : {1, 15, 16, 359}) {
+        f.clock.set(TestNow.addSecs(minutes * 60));
+        QVERIFY2(!f.form->check_map_freshness(), qPrintable(QString::number(minutes)));
+    }
+    QCOMPARE(f.server->requests().size(), asked);
+    f.clock.set(TestNow.addSecs(360 * 60));
+    QVERIFY(f.form->check_map_freshness());
     QVERIFY(f.waitIdle());
 }
 

@@ -34,7 +34,7 @@ struct WindowFixture
         MainFormSetup setup;
         setup.clock = &clock;
         setup.mapServer = server ? server->baseUrl() : QStringLiteral("http://127.0.0.1:1");
-        setup.dataDir = dir.path();
+        setup.dataDir = dataDir.isEmpty() ? dir.path() : dataDir;
         form = std::make_unique<TMainForm>(setup);
         if (waitForTextures)
             QVERIFY(QTest::qWaitFor([this] { return !form->loadingImages(); }, 20000));
@@ -82,6 +82,8 @@ struct WindowFixture
     }
 
     QTemporaryDir dir;
+    // Instead of dir, for a data folder of another kind.
+    QString dataDir;
     FixedClock clock{TestNow};
     std::unique_ptr<TestMapServer> server;
     std::unique_ptr<TMainForm> form;
