@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything the build, the app, the tests, the benchmarks
 # and the fuzzing need, on a bare system too: CPack's Debian package wants `file` and
-# dpkg-shlibdeps (dpkg-dev), the time zone tests tzdata. Quick when all of it is already there. Fuzzing takes clang with its
-# runtime libraries (libFuzzer and the sanitizers are in libclang-rt-14-dev) and
-# llvm-symbolizer (llvm-14), which puts file and line into sanitizer reports.
+# dpkg-shlibdeps (dpkg-dev), the time zone tests tzdata. Quick when all of it is already
+# there. Fuzzing takes clang with its runtime libraries (libFuzzer and the sanitizers are in
+# libclang-rt-14-dev) and llvm-symbolizer (llvm-14), which puts file and line into sanitizer
+# reports.
 set -euo pipefail
 
 packages=(
