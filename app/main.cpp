@@ -1,8 +1,8 @@
-#include "app/appicon.h"
 #include "app/commandline.h"
-#include "app/darkstyle.h"
 #include "app/mainform.h"
 #include "globe/globerenderer.h"
+#include "widgets/appicon.h"
+#include "widgets/darkstyle.h"
 
 #include <QApplication>
 #include <QDir>

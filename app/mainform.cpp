@@ -1,9 +1,5 @@
 #include "app/mainform.h"
 
-#include "app/busyindicator.h"
-#include "app/darkstyle.h"
-#include "app/resources.h"
-#include "app/toolbaricons.h"
 #include "globe/daynight.h"
 #include "globe/globerenderer.h"
 #include "globe/globeview.h"
@@ -17,6 +13,10 @@
 #include "settings/savefailure.h"
 #include "settings/settingsform.h"
 #include "ui_mainform.h"
+#include "widgets/busyindicator.h"
+#include "widgets/darkstyle.h"
+#include "widgets/resources.h"
+#include "widgets/toolbaricons.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -99,7 +99,7 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget *parent)
 {
     init_skyloom_resources();
     ui->setupUi(this);
-    m_drawer = new TDrawer(ui->MultiView1, ui->Body, ui->BodyLayout, this);
+    m_drawer = new Drawer(ui->MultiView1, ui->Body, ui->BodyLayout, this);
     m_legend = create_legend_bars(ui->Viewport3D1);
     ui->DrawerButton->setIcon(menu_icon(devicePixelRatioF()));
     set_font_pixel_size(ui->StatusLabel, 16);
@@ -194,7 +194,7 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 GlobeView *TMainForm::viewport() const { return ui->Viewport3D1; }
 QLabel *TMainForm::statusLabel() const { return ui->StatusLabel; }
-TBusyIndicator *TMainForm::busyIndicator() const { return ui->AniIndicator1; }
+BusyIndicator *TMainForm::busyIndicator() const { return ui->AniIndicator1; }
 
 QPushButton *TMainForm::buttonForView(ViewKind kind) const
 {
@@ -426,7 +426,7 @@ void TMainForm::startView(ViewKind kind)
 void TMainForm::FormResize()
 {
     const double ratio = double(width()) / double(height());
-    m_drawer->setMode(ratio <= 1.25 ? TDrawer::Mode::Drawer : TDrawer::Mode::Panel);
+    m_drawer->setMode(ratio <= 1.25 ? Drawer::Mode::Drawer : Drawer::Mode::Panel);
     ui->StatusLabel->resize(ui->ToolBar1->width() - ui->StatusLabel->x() - 13,
                             ui->StatusLabel->height());
     layout_legend(m_legend, m_shownView, m_units);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/drawer.h"
 #include "core/datetime.h"
 #include "core/globetypes.h"
 #include "core/unitflags.h"
@@ -11,6 +10,7 @@
 #include "legend/legendbars.h"
 #include "product/productinfo.h"
 #include "settings/settingsstore.h"
+#include "widgets/drawer.h"
 
 #include <QElapsedTimer>
 #include <QPointF>
@@ -39,7 +39,7 @@ class MapCache;
 class MapDownloader;
 class ReadoutOverlay;
 struct MapDownloadResult;
-class TBusyIndicator;
+class BusyIndicator;
 class THelpForm;
 class TSettingsForm;
 
@@ -66,8 +66,8 @@ public:
     GlobeScene &scene() { return m_scene; }
     GlobeView *viewport() const;
     QLabel *statusLabel() const;
-    TBusyIndicator *busyIndicator() const;
-    TDrawer *drawer() const { return m_drawer; }
+    BusyIndicator *busyIndicator() const;
+    Drawer *drawer() const { return m_drawer; }
     // The position and value under the pointer, over the globe's bottom-left corner.
     ReadoutOverlay *readout() const { return m_readout; }
     QPushButton *buttonForView(ViewKind kind) const;
@@ -246,7 +246,7 @@ private:
         QImage image;
     };
     std::optional<PrefetchedMap> m_prefetched;
-    TDrawer *m_drawer = nullptr;
+    Drawer *m_drawer = nullptr;
     LegendBars m_legend;
     ReadoutOverlay *m_readout = nullptr;
     std::unique_ptr<QSystemSemaphore> m_mutex;

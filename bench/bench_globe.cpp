@@ -4,13 +4,13 @@
 // its own, and on a shared machine the CPU time says how much work was done when the wall
 // clock also counts waiting for a core.
 
-#include "app/darkstyle.h"
-#include "app/resources.h"
 #include "bench/pairreport.h"
 #include "globe/daynight.h"
 #include "globe/globerenderer.h"
 #include "globe/globescene.h"
 #include "globe/globeview.h"
+#include "widgets/darkstyle.h"
+#include "widgets/resources.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "help/helpform.h"
 
-#include "app/darkstyle.h"
-#include "app/fillrectangle.h"
-#include "app/toolbaricons.h"
 #include "ui_helpform.h"
+#include "widgets/darkstyle.h"
+#include "widgets/fillrectangle.h"
+#include "widgets/toolbaricons.h"
 
 #include <QFile>
 
@@ -38,9 +38,9 @@ THelpForm::THelpForm(QString fileVersion, QString buildDate, QWidget *parent)
 
     connect(ui->Button1, &QToolButton::clicked, this, &THelpForm::CloseHelpButtonClick);
     ui->Rectangle1->setFill(BackAreaFill);
-    connect(ui->Rectangle1, &TFillRectangle::clicked, this, &THelpForm::CloseHelpButtonClick);
-    connect(ui->Rectangle1, &TFillRectangle::mouseEntered, this, &THelpForm::Rectangle1MouseEnter);
-    connect(ui->Rectangle1, &TFillRectangle::mouseLeft, this, &THelpForm::Rectangle1MouseLeave);
+    connect(ui->Rectangle1, &FillRectangle::clicked, this, &THelpForm::CloseHelpButtonClick);
+    connect(ui->Rectangle1, &FillRectangle::mouseEntered, this, &THelpForm::Rectangle1MouseEnter);
+    connect(ui->Rectangle1, &FillRectangle::mouseLeft, this, &THelpForm::Rectangle1MouseLeave);
 
     ui->HtPanel1->loadPage(read_help_page());
     FormCreate();

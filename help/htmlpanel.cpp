@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-THtmlPanel::THtmlPanel(QWidget *parent)
+HtmlPanel::HtmlPanel(QWidget *parent)
     : QTextBrowser(parent)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -19,7 +19,7 @@ THtmlPanel::THtmlPanel(QWidget *parent)
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-bool THtmlPanel::loadPage(const QString &xhtml)
+bool HtmlPanel::loadPage(const QString &xhtml)
 {
     QDomDocument parsed;
     if (!parsed.setContent(xhtml)) {
@@ -32,7 +32,7 @@ bool THtmlPanel::loadPage(const QString &xhtml)
     return true;
 }
 
-bool THtmlPanel::setElementText(const QString &id, const QString &text)
+bool HtmlPanel::setElementText(const QString &id, const QString &text)
 {
     if (m_page.isNull())
         return false;
@@ -44,20 +44,20 @@ bool THtmlPanel::setElementText(const QString &id, const QString &text)
     return true;
 }
 
-QVariant THtmlPanel::loadResource(int, const QUrl &)
+QVariant HtmlPanel::loadResource(int, const QUrl &)
 {
     // The page is complete in itself; images, style sheets and the like are never fetched.
     // An empty resource rather than none: on none, QTextDocument reads local files itself.
     return QByteArray();
 }
 
-void THtmlPanel::wheelEvent(QWheelEvent *event)
+void HtmlPanel::wheelEvent(QWheelEvent *event)
 {
     // QTextEdit zooms a read-only text on Ctrl+wheel; the page keeps its scale and scrolls.
     QAbstractScrollArea::wheelEvent(event);
 }
 
-void THtmlPanel::showPage()
+void HtmlPanel::showPage()
 {
     const int scrolled = verticalScrollBar()->value();
     // toString() keeps the text as characters; toByteArray() would write UTF-8 under the

@@ -6,12 +6,12 @@
 // Shows one XHTML page and nothing else: it scrolls vertically only, lets no text be
 // selected, follows no link and fetches nothing from disk or network. The page is kept as a
 // DOM so that the text of an element can be replaced by the element's id.
-class THtmlPanel : public QTextBrowser
+class HtmlPanel : public QTextBrowser
 {
     Q_OBJECT
 
 public:
-    explicit THtmlPanel(QWidget *parent = nullptr);
+    explicit HtmlPanel(QWidget *parent = nullptr);
 
     // Parses and shows the page. A page that is not well-formed XML is still shown, but
     // without a DOM, so setElementText() leaves it alone; answers whether it parsed.

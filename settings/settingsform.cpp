@@ -1,9 +1,9 @@
 #include "settings/settingsform.h"
 
-#include "app/darkstyle.h"
-#include "app/fillrectangle.h"
-#include "app/toolbaricons.h"
 #include "ui_settingsform.h"
+#include "widgets/darkstyle.h"
+#include "widgets/fillrectangle.h"
+#include "widgets/toolbaricons.h"
 
 #include <QMouseEvent>
 
@@ -29,10 +29,10 @@ TSettingsForm::TSettingsForm(QWidget *parent)
     connect(ui->RadioMM, &QRadioButton::toggled, this, &TSettingsForm::RadioMMChange);
     connect(ui->RadioLocalTime, &QRadioButton::toggled, this, &TSettingsForm::RadioLocalTimeChange);
     connect(ui->Button2, &QToolButton::clicked, this, &TSettingsForm::Button2Click);
-    connect(ui->Rectangle1, &TFillRectangle::clicked, this, &TSettingsForm::Button2Click);
-    connect(ui->Rectangle1, &TFillRectangle::mouseEntered, this,
+    connect(ui->Rectangle1, &FillRectangle::clicked, this, &TSettingsForm::Button2Click);
+    connect(ui->Rectangle1, &FillRectangle::mouseEntered, this,
             &TSettingsForm::Rectangle1MouseEnter);
-    connect(ui->Rectangle1, &TFillRectangle::mouseLeft, this, &TSettingsForm::Rectangle1MouseLeave);
+    connect(ui->Rectangle1, &FillRectangle::mouseLeft, this, &TSettingsForm::Rectangle1MouseLeave);
     ui->Label2->installEventFilter(this);
 }
 

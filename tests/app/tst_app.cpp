@@ -196,10 +196,10 @@ void TestApp::drawerMode()
     form.resize(size);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.drawer()->mode(), panel ? TDrawer::Mode::Panel : TDrawer::Mode::Drawer);
+    QCOMPARE(form.drawer()->mode(), panel ? Drawer::Mode::Panel : Drawer::Mode::Drawer);
     QCOMPARE(form.drawer()->swipeStrip()->isVisible(), !panel);
     if (!panel) {
-        QCOMPARE(form.drawer()->swipeStrip()->width(), TDrawer::SwipeWidth);
+        QCOMPARE(form.drawer()->swipeStrip()->width(), Drawer::SwipeWidth);
         QVERIFY(!form.drawer()->isDrawerShown());
         form.DrawerButtonClick();
         QVERIFY(form.drawer()->isDrawerShown());

@@ -1,6 +1,6 @@
 #include "common/testsupport.h"
 
-#include "app/appicon.h"
+#include "widgets/appicon.h"
 
 class TestAppIcon : public QObject
 {

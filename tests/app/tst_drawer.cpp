@@ -1,6 +1,6 @@
 #include "common/testsupport.h"
 
-#include "app/drawer.h"
+#include "widgets/drawer.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ private:
 
     std::unique_ptr<QWidget> m_body;
     QFrame *m_column = nullptr;
-    TDrawer *m_drawer = nullptr;
+    Drawer *m_drawer = nullptr;
 };
 
 void TestDrawer::init()
@@ -36,8 +36,8 @@ void TestDrawer::init()
     m_column->setFixedWidth(120);
     layout->addWidget(m_column);
     layout->addWidget(new QWidget(m_body.get()), 1);
-    m_drawer = new TDrawer(m_column, m_body.get(), layout, m_body.get());
-    m_drawer->setMode(TDrawer::Mode::Drawer);
+    m_drawer = new Drawer(m_column, m_body.get(), layout, m_body.get());
+    m_drawer->setMode(Drawer::Mode::Drawer);
     m_body->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_body.get()));
     QVERIFY(m_drawer->swipeStrip()->isVisible());
@@ -120,8 +120,8 @@ void TestDrawer::otherEventsOnTheStrip()
         break;
     }
     case QEvent::Resize:
-        strip->resize(TDrawer::SwipeWidth + 10, 200);
-        QCOMPARE(strip->width(), TDrawer::SwipeWidth + 10);
+        strip->resize(Drawer::SwipeWidth + 10, 200);
+        QCOMPARE(strip->width(), Drawer::SwipeWidth + 10);
         break;
     default:
         strip->hide();

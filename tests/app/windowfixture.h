@@ -3,10 +3,10 @@
 #include "common/mapserver.h"
 #include "common/servedmaps.h"
 
-#include "app/busyindicator.h"
 #include "app/mainform.h"
 #include "maps/mapcache.h"
 #include "maps/mapdownloader.h"
+#include "widgets/busyindicator.h"
 
 #include <QLabel>
 #include <QPushButton>

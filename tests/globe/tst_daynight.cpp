@@ -1,10 +1,10 @@
 #include "common/testsupport.h"
 
-#include "app/resources.h"
 #include "core/globetypes.h"
 #include "globe/daynight.h"
 #include "globe/globescene.h"
 #include "globe/globeview.h"
+#include "widgets/resources.h"
 
 #include <QtMath>
 

@@ -1,10 +1,10 @@
 #include "common/testsupport.h"
 
-#include "app/resources.h"
 #include "globe/daynight.h"
 #include "globe/globescene.h"
 #include "globe/globeview.h"
 #include "globe/solarposition.h"
+#include "widgets/resources.h"
 
 #include <QSurfaceFormat>
 #include <QtMath>

@@ -1,9 +1,9 @@
 #include "common/testsupport.h"
 
-#include "app/fillrectangle.h"
 #include "help/helpform.h"
 #include "help/htmlpanel.h"
 #include "help/pagedom.h"
+#include "widgets/fillrectangle.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -18,9 +18,9 @@
 #include <functional>
 
 namespace {
-THtmlPanel *panel_of(const THelpForm &form) { return form.findChild<THtmlPanel *>("HtPanel1"); }
+HtmlPanel *panel_of(const THelpForm &form) { return form.findChild<HtmlPanel *>("HtPanel1"); }
 
-QString element_text(const THtmlPanel *panel, const QString &id)
+QString element_text(const HtmlPanel *panel, const QString &id)
 {
     return element_by_id(panel->page(), id).text();
 }
@@ -127,7 +127,7 @@ void TestHelp::versionAndYear()
     QFETCH(QString, fileVersion);
     QFETCH(QString, expected);
     THelpForm form(fileVersion, QStringLiteral("9/22/2023"));
-    THtmlPanel *panel = panel_of(form);
+    HtmlPanel *panel = panel_of(form);
     QCOMPARE(element_text(panel, "version"), expected);
     QCOMPARE(element_text(panel, "year"), QStringLiteral("2023"));
     // And what is on screen, not just in the DOM; HTML shows runs of blanks as one.
@@ -164,7 +164,7 @@ void TestHelp::windowLayout()
     auto *back = form.findChild<QLabel *>("Label2");
     QCOMPARE(back->text(), QStringLiteral("Back"));
     QVERIFY(qAbs(back->geometry().center().x() - 59 / 2) <= 1);
-    QCOMPARE(form.findChild<TFillRectangle *>("Rectangle1")->fill(), 0xFF172230u);
+    QCOMPARE(form.findChild<FillRectangle *>("Rectangle1")->fill(), 0xFF172230u);
 }
 
 void TestHelp::setElementText_data()
@@ -201,7 +201,7 @@ void TestHelp::setElementText()
         "<html><body><div><div><p id=\"text\">old<b>bold</b><i>it</i> tail</p></div></div>"
         "<p id=\"element\"><span>inner<i>deep</i></span> rest<b>keep</b></p>"
         "<p id=\"empty\"></p><p>plain</p></body></html>";
-    THtmlPanel panel;
+    HtmlPanel panel;
     QVERIFY(panel.loadPage(page));
     const QString shownBefore = panel.toPlainText();
 
@@ -221,7 +221,7 @@ void TestHelp::setElementText()
 void TestHelp::unknownIdLeavesFormPageAlone()
 {
     THelpForm form(QStringLiteral("1.0.7.0"), QStringLiteral("9/22/2023"));
-    THtmlPanel *panel = panel_of(form);
+    HtmlPanel *panel = panel_of(form);
     const QString page = panel->page().toString(-1);
     const QString shown = panel->toPlainText();
     form.set_html_text("nosuch", "x");
@@ -232,13 +232,13 @@ void TestHelp::unknownIdLeavesFormPageAlone()
 
 void TestHelp::noDocumentChangesNothing()
 {
-    THtmlPanel empty;
+    HtmlPanel empty;
     QVERIFY(!empty.setElementText("version", "x"));
     QVERIFY(empty.page().isNull());
     QVERIFY(empty.toPlainText().isEmpty());
 
     // Not well-formed: shown as it is, but there is no DOM to change.
-    THtmlPanel broken;
+    HtmlPanel broken;
     QVERIFY(!broken.loadPage("<html><body><p id=\"version\">Version: <br></p></body></html>"));
     QVERIFY(broken.page().isNull());
     const QString shown = broken.toPlainText();
@@ -336,7 +336,7 @@ void TestHelp::rendersWhiteOnBlackWithRedHeadings()
     THelpForm form(QStringLiteral("1.0.7.0"), QStringLiteral("9/22/2023"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    THtmlPanel *panel = panel_of(form);
+    HtmlPanel *panel = panel_of(form);
     const QImage shot = grab_viewport(panel);
 
     int black = 0;
@@ -385,7 +385,7 @@ void TestHelp::scrollBars()
     form.resize(size);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    THtmlPanel *panel = panel_of(form);
+    HtmlPanel *panel = panel_of(form);
     QTRY_COMPARE(panel->width(), size.width());
     QVERIFY(panel->verticalScrollBar()->isVisible());
     QVERIFY(!panel->horizontalScrollBar()->isVisible());
@@ -399,7 +399,7 @@ void TestHelp::ctrlWheelDoesNotZoom()
     THelpForm form(QStringLiteral("1.0.7.0"), QStringLiteral("9/22/2023"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    THtmlPanel *panel = panel_of(form);
+    HtmlPanel *panel = panel_of(form);
     const qreal size = panel->font().pointSizeF();
     const qreal height = panel->document()->size().height();
     const QPoint at = panel->viewport()->rect().center();
@@ -435,7 +435,7 @@ void TestHelp::nothingCanBeSelected()
 {
     QFETCH(Gesture, gesture);
     THelpForm form(QStringLiteral("1.0.7.0"), QStringLiteral("9/22/2023"));
-    THtmlPanel *panel = panel_of(form);
+    HtmlPanel *panel = panel_of(form);
 
     // The same gesture on an ordinary browser showing the same page does select.
     QTextBrowser reference;
@@ -481,7 +481,7 @@ void TestHelp::linksOpenNothing()
     THelpForm form(QStringLiteral("1.0.7.0"), QStringLiteral("9/22/2023"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    THtmlPanel *panel = panel_of(form);
+    HtmlPanel *panel = panel_of(form);
     QVERIFY(panel->loadPage(LinkPage));
     const QString shown = panel->toPlainText();
     QSignalSpy anchor(panel, &QTextBrowser::anchorClicked);
@@ -543,7 +543,7 @@ void TestHelp::fetchesNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&reference));
     QVERIFY(count_pixels(grab_viewport(&reference), reference.viewport()->rect(), is_green) > 100);
 
-    THtmlPanel panel;
+    HtmlPanel panel;
     panel.resize(300, 200);
     QVERIFY(panel.loadPage(html));
     panel.show();
@@ -556,7 +556,7 @@ void TestHelp::backAreaHover()
     THelpForm form(QStringLiteral("1.0.7.0"), QStringLiteral("9/22/2023"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *area = form.findChild<TFillRectangle *>("Rectangle1");
+    auto *area = form.findChild<FillRectangle *>("Rectangle1");
     auto shown = [&] { return area->grab().toImage().pixel(3, 3); };
     QCOMPARE(shown(), 0xFF172230u);
 
@@ -605,8 +605,8 @@ void TestHelp::pressInsideReleaseOutsideKeepsOpen()
     THelpForm form(QStringLiteral("1.0.7.0"), QStringLiteral("9/22/2023"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *area = form.findChild<TFillRectangle *>("Rectangle1");
-    QSignalSpy clicked(area, &TFillRectangle::clicked);
+    auto *area = form.findChild<FillRectangle *>("Rectangle1");
+    QSignalSpy clicked(area, &FillRectangle::clicked);
     QTest::mousePress(area, Qt::LeftButton, {}, area->rect().center());
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(area->width() + 20, 10));
     QCOMPARE(clicked.count(), 0);

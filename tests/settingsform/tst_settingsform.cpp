@@ -1,7 +1,7 @@
 #include "common/testsupport.h"
 
-#include "app/fillrectangle.h"
 #include "settings/settingsform.h"
+#include "widgets/fillrectangle.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -183,7 +183,7 @@ void TestSettingsForm::rectangleHover()
 {
     TSettingsForm form;
     show_and_wait(form);
-    auto *rectangle = form.findChild<TFillRectangle *>(QStringLiteral("Rectangle1"));
+    auto *rectangle = form.findChild<FillRectangle *>(QStringLiteral("Rectangle1"));
     auto *title = form.findChild<QLabel *>(QStringLiteral("Label2"));
     QWindow *window = form.windowHandle();
     const auto corner_pixel = [rectangle] { return rectangle->grab().toImage().pixel(2, 2); };

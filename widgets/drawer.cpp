@@ -1,4 +1,4 @@
-#include "app/drawer.h"
+#include "widgets/drawer.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 
-TDrawer::TDrawer(QFrame *column, QWidget *body, QBoxLayout *bodyLayout, QObject *parent)
+Drawer::Drawer(QFrame *column, QWidget *body, QBoxLayout *bodyLayout, QObject *parent)
     : QObject(parent)
     , m_column(column)
     , m_body(body)
@@ -26,7 +26,7 @@ TDrawer::TDrawer(QFrame *column, QWidget *body, QBoxLayout *bodyLayout, QObject 
     });
 }
 
-void TDrawer::setMode(Mode mode)
+void Drawer::setMode(Mode mode)
 {
     if (mode == m_mode)
         return;
@@ -48,13 +48,13 @@ void TDrawer::setMode(Mode mode)
     }
 }
 
-void TDrawer::placeOverlay()
+void Drawer::placeOverlay()
 {
     m_column->setGeometry(m_shown ? 0 : -m_column->width(), 0, m_column->width(), m_body->height());
     m_swipe->setGeometry(0, 0, SwipeWidth, m_body->height());
 }
 
-void TDrawer::showDrawer()
+void Drawer::showDrawer()
 {
     if (m_mode == Mode::Panel || m_shown)
         return;
@@ -69,7 +69,7 @@ void TDrawer::showDrawer()
     m_slide->start();
 }
 
-void TDrawer::hideDrawer()
+void Drawer::hideDrawer()
 {
     if (m_mode == Mode::Panel || !m_shown)
         return;
@@ -80,9 +80,9 @@ void TDrawer::hideDrawer()
     m_slide->start();
 }
 
-bool TDrawer::isDrawerShown() const { return m_mode == Mode::Panel || m_shown; }
+bool Drawer::isDrawerShown() const { return m_mode == Mode::Panel || m_shown; }
 
-bool TDrawer::eventFilter(QObject *watched, QEvent *event)
+bool Drawer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_body && event->type() == QEvent::Resize && m_mode == Mode::Drawer)
         placeOverlay();

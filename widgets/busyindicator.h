@@ -4,12 +4,12 @@
 #include <QWidget>
 
 // A spinning arc that turns only while the indicator is both enabled and visible.
-class TBusyIndicator : public QWidget
+class BusyIndicator : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TBusyIndicator(QWidget *parent = nullptr);
+    explicit BusyIndicator(QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

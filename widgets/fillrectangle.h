@@ -6,12 +6,12 @@
 // A plain rectangle painted in one ARGB colour that reports the pointer entering and leaving
 // it and a click (press and release of the left button inside it). Children that ignore the
 // mouse, such as a caption label, count as part of it.
-class TFillRectangle : public QWidget
+class FillRectangle : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TFillRectangle(QWidget *parent = nullptr);
+    explicit FillRectangle(QWidget *parent = nullptr);
 
     QRgb fill() const { return m_fill; }
     void setFill(QRgb fill);

@@ -1,13 +1,13 @@
-#include "app/fillrectangle.h"
+#include "widgets/fillrectangle.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-TFillRectangle::TFillRectangle(QWidget *parent)
+FillRectangle::FillRectangle(QWidget *parent)
     : QWidget(parent)
 {}
 
-void TFillRectangle::setFill(QRgb fill)
+void FillRectangle::setFill(QRgb fill)
 {
     if (fill == m_fill)
         return;
@@ -15,23 +15,23 @@ void TFillRectangle::setFill(QRgb fill)
     update();
 }
 
-void TFillRectangle::paintEvent(QPaintEvent *)
+void FillRectangle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(m_fill));
 }
 
-void TFillRectangle::enterEvent(QEnterEvent *) { emit mouseEntered(); }
+void FillRectangle::enterEvent(QEnterEvent *) { emit mouseEntered(); }
 
-void TFillRectangle::leaveEvent(QEvent *) { emit mouseLeft(); }
+void FillRectangle::leaveEvent(QEvent *) { emit mouseLeft(); }
 
-void TFillRectangle::mousePressEvent(QMouseEvent *event)
+void FillRectangle::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
     event->setAccepted(m_pressed);
 }
 
-void TFillRectangle::mouseReleaseEvent(QMouseEvent *event)
+void FillRectangle::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());

@@ -10,7 +10,7 @@ class QBoxLayout;
 
 // The side drawer with its two modes: a panel docked beside the globe, or a column that
 // slides in over the globe from the left edge (by the drawer button or an edge swipe).
-class TDrawer : public QObject
+class Drawer : public QObject
 {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ public:
     enum class Mode { Drawer, Panel };
     static constexpr int SwipeWidth = 40;
 
-    TDrawer(QFrame *column, QWidget *body, QBoxLayout *bodyLayout, QObject *parent = nullptr);
+    Drawer(QFrame *column, QWidget *body, QBoxLayout *bodyLayout, QObject *parent = nullptr);
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);

@@ -1,6 +1,6 @@
-#include "app/darkstyle.h"
+#include "widgets/darkstyle.h"
 
-#include "app/resources.h"
+#include "widgets/resources.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/appicon.h"
+#include "widgets/appicon.h"
 
 QIcon application_icon()
 {

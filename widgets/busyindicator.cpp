@@ -1,9 +1,9 @@
-#include "app/busyindicator.h"
+#include "widgets/busyindicator.h"
 
 #include <QEvent>
 #include <QPainter>
 
-TBusyIndicator::TBusyIndicator(QWidget *parent)
+BusyIndicator::BusyIndicator(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -14,7 +14,7 @@ TBusyIndicator::TBusyIndicator(QWidget *parent)
     });
 }
 
-void TBusyIndicator::paintEvent(QPaintEvent *)
+void BusyIndicator::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -25,26 +25,26 @@ void TBusyIndicator::paintEvent(QPaintEvent *)
     p.drawArc(box, -m_angle * 16, 270 * 16);
 }
 
-void TBusyIndicator::changeEvent(QEvent *event)
+void BusyIndicator::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange)
         updateTimer();
     QWidget::changeEvent(event);
 }
 
-void TBusyIndicator::showEvent(QShowEvent *event)
+void BusyIndicator::showEvent(QShowEvent *event)
 {
     updateTimer();
     QWidget::showEvent(event);
 }
 
-void TBusyIndicator::hideEvent(QHideEvent *event)
+void BusyIndicator::hideEvent(QHideEvent *event)
 {
     updateTimer();
     QWidget::hideEvent(event);
 }
 
-void TBusyIndicator::updateTimer()
+void BusyIndicator::updateTimer()
 {
     if (isEnabled() && isVisible())
         m_timer.start();
