@@ -22,7 +22,7 @@ struct CameraHandlerState
 struct GestureInfo
 {
     static constexpr int ZoomGesture = 259;
-    enum Flag { Begin = 1, Inertia = 2, End = 4 };
+    enum Flag { Begin = 1, End = 4 };
     int id = ZoomGesture;
     int flags = 0;
     qint32 distance = 0;

@@ -54,14 +54,6 @@ inline QImage as_argb32(const QImage &image)
                                                    : image.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Writes `colour` at columns x, x + 1 and x + 2 of `row`.
-inline void set_pixel3(QRgb *row, int x, QRgb colour)
-{
-    row[x] = colour;
-    row[x + 1] = colour;
-    row[x + 2] = colour;
-}
-
 // The climate texture of a decoded map: crop by MapExtractRect, then stretch into a new
 // transparent SphereWidth x SphereHeight image.
 QImage make_sphere_texture(const QImage &decoded);

@@ -67,7 +67,6 @@ public:
     MapDownloader(const Clock &clock, QString server, QObject *parent = nullptr);
     ~MapDownloader() override;
 
-    const QString &server() const { return m_server; }
     void setTransferTimeout(int ms) { m_transferTimeout = ms; }
     void setAttemptDeadline(int ms) { m_attemptDeadline = ms; }
     void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes; }
