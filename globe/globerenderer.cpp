@@ -285,7 +285,8 @@ bool GlobeRenderer::fitsKnownMaxTextureSize(QSize size)
 
 QString GlobeRenderer::noOpenGlText()
 {
-    return QStringLiteral("This display offers no OpenGL 3.3; the globe cannot be drawn.");
+    return QStringLiteral(
+        "This display offers no OpenGL 2.1, 3.3 or ES 2.0; the globe cannot be drawn.");
 }
 GlobeRenderer::~GlobeRenderer() = default;
 

@@ -584,7 +584,9 @@ void TestGlobe::saysWhyNothingIsDrawn_data()
     QTest::addColumn<bool>("logFollows");
     QTest::newRow("no usable OpenGL")
         << Failure::NoUsableOpenGl
-        << QStringLiteral("This display offers no OpenGL 3.3; the globe cannot be drawn.") << false;
+        << QStringLiteral(
+               "This display offers no OpenGL 2.1, 3.3 or ES 2.0; the globe cannot be drawn.")
+        << false;
     QTest::newRow("shader does not compile")
         << Failure::ShaderDoesNotCompile << QStringLiteral("The globe cannot be drawn: ") << true;
 }
