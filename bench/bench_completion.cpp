@@ -14,6 +14,7 @@
 #include "imaging/mapimage.h"
 #include "maps/mapcache.h"
 #include "maps/mapdownloader.h"
+#include "maps/mapservice.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -133,14 +134,14 @@ void BM_DownloadCompleted(benchmark::State &state, bool prepareHere, Heap heap)
 {
     use_heap(heap);
     Window &w = window();
-    const QString path = w.form->cache().cache_file_name(View::Temperature);
+    const QString path = w.form->maps().cache().cache_file_name(View::Temperature);
     QFile::remove(path);
     const MapDownloadResult prepared = completed_temperature();
     for (auto _ : state) {
         if (prepareHere)
-            w.form->download_completed(completed_temperature());
+            w.form->maps().download_completed(completed_temperature());
         else
-            w.form->download_completed(prepared);
+            w.form->maps().download_completed(prepared);
         w.removeCacheFile(state, path);
     }
     state.counters["png_bytes"] = double(served_png().size());
@@ -196,12 +197,12 @@ void BM_CompletionAndFrame(benchmark::State &state)
 {
     use_heap(Heap::Reused);
     Window &w = window();
-    const QString path = w.form->cache().cache_file_name(View::Temperature);
+    const QString path = w.form->maps().cache().cache_file_name(View::Temperature);
     QFile::remove(path);
     const MapDownloadResult result = completed_temperature();
     GlobeView *view = w.form->viewport();
     for (auto _ : state) {
-        w.form->download_completed(result);
+        w.form->maps().download_completed(result);
         view->repaint();
         view->makeCurrent();
         view->context()->functions()->glFinish();

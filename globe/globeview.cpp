@@ -3,11 +3,7 @@
 #include "globe/globescene.h"
 
 #include <QLabel>
-#include <QMouseEvent>
-#include <QNativeGestureEvent>
 #include <QOpenGLContext>
-#include <QTouchEvent>
-#include <QWheelEvent>
 
 GlobeView::GlobeView(QWidget *parent)
     : QOpenGLWidget(parent)
@@ -16,61 +12,6 @@ GlobeView::GlobeView(QWidget *parent)
     // stencil buffers again before every frame.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setAttribute(Qt::WA_AcceptTouchEvents);
-}
-
-bool GlobeView::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel: {
-        auto *touch = static_cast<QTouchEvent *>(event);
-        QList<QPointF> points;
-        for (const QEventPoint &p : touch->points())
-            if (p.state() != QEventPoint::Released)
-                points << p.position();
-        if (const auto info = m_pinch.touch(event->type(), points))
-            emit gesture(*info);
-        switch (m_swipe.touch(event->type(), points)) {
-        case SwipeAdapter::Step::Press:
-            emit mousePressed(Qt::LeftButton, touch->modifiers(), points.first());
-            break;
-        case SwipeAdapter::Step::Move:
-            emit mouseMoved(Qt::LeftButton, touch->modifiers(), points.first());
-            break;
-        case SwipeAdapter::Step::None:
-            break;
-        }
-        event->accept();
-        return true;
-    }
-    case QEvent::NativeGesture: {
-        // Touchpad pinches arrive as scale steps; turn them into a finger distance.
-        auto *native = static_cast<QNativeGestureEvent *>(event);
-        GestureInfo info;
-        switch (native->gestureType()) {
-        case Qt::BeginNativeGesture:
-            m_nativeZoom = 1;
-            info.flags = GestureInfo::Begin;
-            break;
-        case Qt::EndNativeGesture:
-            info.flags = GestureInfo::End;
-            break;
-        case Qt::ZoomNativeGesture:
-            m_nativeZoom *= 1 + native->value();
-            break;
-        default:
-            return QOpenGLWidget::event(event);
-        }
-        info.distance = qint32(200 * m_nativeZoom);
-        emit gesture(info);
-        return true;
-    }
-    default:
-        break;
-    }
-    return QOpenGLWidget::event(event);
 }
 
 GlobeView::~GlobeView()
@@ -149,25 +90,6 @@ void GlobeView::paintGL()
     if (!m_scene)
         return;
     const qreal dpr = devicePixelRatioF();
-    const GlobeRenderer::FrameReport report =
-        m_renderer.render(*m_scene, int(width() * dpr), int(height() * dpr));
-    for (const QSize size : report.refusedTextures)
-        QMetaObject::invokeMethod(
-            this, [this, size] { emit textureRefused(size, maxTextureSize()); },
-            Qt::QueuedConnection);
+    m_renderer.render(*m_scene, int(width() * dpr), int(height() * dpr));
 }
 
-void GlobeView::mousePressEvent(QMouseEvent *event)
-{
-    emit mousePressed(event->button(), event->modifiers(), event->position());
-}
-
-void GlobeView::mouseMoveEvent(QMouseEvent *event)
-{
-    emit mouseMoved(event->buttons(), event->modifiers(), event->position());
-}
-
-void GlobeView::wheelEvent(QWheelEvent *event)
-{
-    emit wheelTurned(event->modifiers(), event->angleDelta().y());
-}

@@ -59,6 +59,23 @@ QString resolve_data_dir(const QString &makerFullName, const QString &productNam
 
 QString version_major(const QString &fileVersion) { return fileVersion.left(3); }
 
+QString data_folder(const QString &chosen, const QString &versionMajor)
+{
+    if (!chosen.isEmpty()) {
+        const QString folder = QFileInfo(chosen).absoluteFilePath();
+        QDir().mkpath(folder);
+        return with_separator(folder);
+    }
+    // As an installer would, the platform's folder is made on a first start, so that an
+    // installed copy does not fall back to its read-only program folder.
+    const DataDirSources sources = platform_data_dir_sources(versionMajor);
+    if (!sources.sharedDataLocation.isEmpty())
+        QDir().mkpath(with_separator(sources.sharedDataLocation) + QLatin1String(MakerShortName) +
+                      QLatin1Char('/') + QLatin1String(ProductName));
+    return resolve_data_dir(QLatin1String(MakerFullName), QLatin1String(ProductName),
+                            QLatin1String(MakerShortName), sources);
+}
+
 ProductInfo load_product_info()
 {
     ProductInfo product;
@@ -70,8 +87,6 @@ ProductInfo load_product_info()
     }
     product.versionMajor = version_major(product.fileVersion);
     product.buildDate = format_build_date();
-    product.dataDir = resolve_data_dir(QLatin1String(MakerFullName), QLatin1String(ProductName),
-                                       QLatin1String(MakerShortName),
-                                       platform_data_dir_sources(product.versionMajor));
+    product.dataDir = data_folder(QString(), product.versionMajor);
     return product;
 }

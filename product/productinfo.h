@@ -35,5 +35,9 @@ struct ProductInfo
 // Reads the executable's version block and resolves the data folder.
 ProductInfo load_product_info();
 
+// The one place the data folder is worked out: the chosen folder made absolute, or the
+// platform's folder for the program; made when missing, with a trailing separator.
+QString data_folder(const QString &chosen, const QString &versionMajor);
+
 // A folder path with exactly one trailing separator added where it lacks one.
 QString with_separator(const QString &folder);

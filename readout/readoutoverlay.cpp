@@ -11,12 +11,11 @@ namespace {
 constexpr int Margin = 6;
 } // namespace
 
-ReadoutOverlay::ReadoutOverlay(GlobeView *view, const GlobeScene &scene,
-                               std::function<ReadoutContext()> context)
+ReadoutOverlay::ReadoutOverlay(GlobeView *view, const GlobeScene &scene, const Clock &clock)
     : QObject(view)
     , m_view(view)
     , m_scene(scene)
-    , m_context(std::move(context))
+    , m_clock(clock)
     , m_label(new QLabel(view))
 {
     m_label->setObjectName(QStringLiteral("PointerReadout"));
@@ -30,11 +29,15 @@ ReadoutOverlay::ReadoutOverlay(GlobeView *view, const GlobeScene &scene,
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setAccessibleName(QStringLiteral("Under the pointer"));
     m_label->hide();
-    // Moves without a button pressed reach the view only while it tracks the mouse.
-    view->setMouseTracking(true);
+    // Only to keep its place as the view resizes; the pointer comes from the globe's input.
     view->installEventFilter(this);
-    connect(view, &GlobeView::mouseMoved, this,
-            [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF pos) { pointerMoved(pos); });
+}
+
+void ReadoutOverlay::setView(ViewKind shown, const UnitFlags &units)
+{
+    m_shownView = shown;
+    m_units = units;
+    refresh();
 }
 
 void ReadoutOverlay::pointerMoved(QPointF pos)
@@ -63,18 +66,16 @@ void ReadoutOverlay::refresh()
     // Over the legend bar or another child the pointer is not on the globe, though the
     // moves reach the view.
     const QWidget *over = m_view->childAt(m_pointer->toPoint());
-    const ReadoutContext context = m_context();
     const PointerReadout readout =
         over ? PointerReadout()
-             : read_pointer(m_scene, context.shownView, m_view->size(), *m_pointer, context.units,
-                            context.nowUtc, QLocale());
+             : read_pointer(m_scene, m_shownView, m_view->size(), *m_pointer, m_units,
+                            m_clock.nowUtc(), QLocale());
     if (!readout.point) {
         m_label->hide();
         return;
     }
     m_label->setText(readout.text());
     m_label->setAccessibleDescription(readout.spokenText());
-    m_shownView = context.shownView;
     place();
     m_label->show();
 }
@@ -91,20 +92,8 @@ void ReadoutOverlay::place()
 bool ReadoutOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view) {
-        switch (event->type()) {
-        case QEvent::Leave:
-        // A lifted finger leaves no pointer behind.
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-            pointerLeft();
-            break;
-        case QEvent::Resize:
-            if (m_label && !m_label->isHidden())
-                place();
-            break;
-        default:
-            break;
-        }
+        if (event->type() == QEvent::Resize && m_label && !m_label->isHidden())
+            place();
     }
     return QObject::eventFilter(watched, event);
 }

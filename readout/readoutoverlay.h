@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datetime.h"
 #include "core/globetypes.h"
 #include "core/unitflags.h"
 
@@ -9,19 +10,10 @@
 #include <QPointF>
 #include <QPointer>
 
-#include <functional>
 #include <optional>
 
 class GlobeScene;
 class GlobeView;
-
-// What the readout asks of the window at each lookup.
-struct ReadoutContext
-{
-    ViewKind shownView = View::Temperature;
-    UnitFlags units;
-    QDateTime nowUtc;
-};
 
 // The small box in the globe view's bottom-left corner, above the legend bar, that says
 // where the pointer is on the globe and what the map shows there. It looks only when the
@@ -33,13 +25,16 @@ class ReadoutOverlay : public QObject
 
 public:
     // Lives as long as the view, a child of it.
-    ReadoutOverlay(GlobeView *view, const GlobeScene &scene,
-                   std::function<ReadoutContext()> context);
+    ReadoutOverlay(GlobeView *view, const GlobeScene &scene, const Clock &clock);
 
     QLabel *label() const { return m_label; }
-    // Looks again at the last pointer position: the globe turned, or the view, its map or
-    // the units changed.
+    // What the globe shows and in which units; looks again.
+    void setView(ViewKind shown, const UnitFlags &units);
+    // Looks again at the last pointer position: the globe turned, or its map changed.
     void refresh();
+    // Where the pointer is over the globe, after the globe turned with it; or that it left.
+    void pointerMoved(QPointF pos);
+    void pointerLeft();
     // Hidden until the next refresh or pointer move, for while the globe turns on by itself.
     void suspend();
 
@@ -47,16 +42,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void pointerMoved(QPointF pos);
-    void pointerLeft();
     void place();
 
     GlobeView *m_view;
     const GlobeScene &m_scene;
-    std::function<ReadoutContext()> m_context;
+    const Clock &m_clock;
+    UnitFlags m_units;
     // Goes with the view, which may still send an event or two on its way out.
     QPointer<QLabel> m_label;
     std::optional<QPointF> m_pointer;
-    // The view of the last lookup, whose legend bar the box keeps clear of.
+    // What the globe shows, whose legend bar the box keeps clear of.
     ViewKind m_shownView = View::Temperature;
 };

@@ -343,11 +343,18 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    QByteArray original;
-    if (read_file(m_path, original) == Load::Unreadable)
+    return writeEntries({{section, key, value}});
+}
+
+bool IniFile::writeEntries(const QList<Entry> &entries)
+{
+    QByteArray contents;
+    if (read_file(m_path, contents) == Load::Unreadable)
         return false;
-    return replace_file(m_path,
-                        set_ini_value(original, section.toUtf8(), key.toUtf8(), value.toUtf8()));
+    for (const Entry &entry : entries)
+        contents = set_ini_value(contents, entry.section.toUtf8(), entry.key.toUtf8(),
+                                 entry.value.toUtf8());
+    return replace_file(m_path, contents);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QList>
+
 #include <optional>
 
 // An ini value as an integer: text longer than two characters that starts with 0x or 0X is
@@ -41,6 +43,15 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
+
+    struct Entry
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // Every entry in one replacement of the file, in order: all of them or none.
+    bool writeEntries(const QList<Entry> &entries);
 
 private:
     QString m_path;

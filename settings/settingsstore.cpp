@@ -56,6 +56,24 @@ SaveResult SettingsStore::save_unit_flags(const UnitFlags &flags)
     return {};
 }
 
+SaveResult SettingsStore::save(const Changes &changes)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    QList<IniFile::Entry> entries;
+    if (const std::optional<UnitFlags> &units = changes.units)
+        entries << IniFile::Entry{Section, FahrenheitKey, flag(units->fahrenheit)}
+                << IniFile::Entry{Section, MphKey, flag(units->mph)}
+                << IniFile::Entry{Section, IphKey, flag(units->inchesPerHour)}
+                << IniFile::Entry{Section, UtcKey, flag(units->utc)};
+    entries << IniFile::Entry{Section, LastSphereKey, QString::number(changes.lastSphere)};
+    if (changes.realisticDayNight)
+        entries << IniFile::Entry{DayNightSection, RealisticKey, flag(*changes.realisticDayNight)};
+    IniFile ini(settings_file_path());
+    if (!ini.writeEntries(entries))
+        return write_failure(ini.path());
+    return {};
+}
+
 SaveResult SettingsStore::save_last_sphere(ViewKind view)
 {
     IniFile ini(settings_file_path());

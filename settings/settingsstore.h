@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The outcome of a save; error is the text to show the user when ok is false.
 struct SaveResult
 {
@@ -42,6 +44,17 @@ public:
     // section of its own ("DayNight", key "Realistic"); false when missing.
     bool read_realistic_day_night() const;
     SaveResult save_realistic_day_night(bool realistic);
+
+    // What one save writes: the unit flags and the day/night choice only when given.
+    struct Changes
+    {
+        std::optional<UnitFlags> units;
+        ViewKind lastSphere = View::Temperature;
+        std::optional<bool> realisticDayNight;
+    };
+    // All of it in one replacement of the file: the unit keys in order, the last view, then
+    // the day/night choice; nothing of it when the file cannot be written.
+    SaveResult save(const Changes &changes);
 
 private:
     QString m_dataDir;

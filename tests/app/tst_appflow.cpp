@@ -2,8 +2,10 @@
 
 #include "app/mainform.h"
 #include "common/servedmaps.h"
+#include "globe/globecontroller.h"
 #include "help/helpform.h"
 #include "maps/mapdownloader.h"
+#include "maps/mapservice.h"
 #include "settings/settingsform.h"
 
 #include <QFile>
@@ -103,13 +105,13 @@ void TestAppFlow::startViewFromSettingsFile()
     a.main->FormActivate();
     QCOMPARE(a.main->currentView(), view);
     QCOMPARE(a.main->shownView(), view);
-    QCOMPARE(a.main->downloader().isBusy(), download);
+    QCOMPARE(a.main->maps().downloader().isBusy(), download);
     GlobeScene &scene = a.main->scene();
     QCOMPARE(scene.ClimateSphere.isVisible(), View::isMap(view));
     QCOMPARE(scene.EarthSphere.isVisible(), view == View::DayNight);
     // The globe starts turned to the sun, map views included.
     QCOMPARE(scene.ClimateSphere.rotationY(), scene.EarthSphere.rotationY());
-    QTRY_VERIFY(!a.main->downloader().isBusy());
+    QTRY_VERIFY(!a.main->maps().downloader().isBusy());
     // What was read is saved again at close; a value that named no view is mended.
     a.main->FormClose();
     QVERIFY(a.ini().contains(QByteArray("LastSphere=") + QByteArray::number(view)));
@@ -165,7 +167,7 @@ void TestAppFlow::unitsShowWhenTheMainWindowIsBack()
     // Not qWaitForWindowActive: with no window manager it waits out its time for a frame.
     QTRY_VERIFY_WITH_TIMEOUT(a.main->isActiveWindow(), 20000);
     QTRY_VERIFY(!a.main->firstActivation());
-    QVERIFY(!a.main->downloader().isBusy());
+    QVERIFY(!a.main->maps().downloader().isBusy());
     QCOMPARE(a.label(a.main->legendBars().TemperatureLabels, 0), QStringLiteral("-60"));
     a.main->SettingsButtonClick();
     QTRY_VERIFY_WITH_TIMEOUT(a.settings->isActiveWindow(), 20000);

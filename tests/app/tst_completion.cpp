@@ -150,7 +150,7 @@ void TestCompletion::overlappingDownloadsKeepTheirOwn()
     QCOMPARE(f.status(), QStringLiteral("Internet File Not Found"));
     // The temperature map was not lost: it waits in its file, fresh.
     QCOMPARE(QImage(f.cacheFile(View::Temperature)).pixel(5, 5), Served);
-    QVERIFY(f.form->cache().cache_is_fresh(View::Temperature));
+    QVERIFY(f.form->maps().cache().cache_is_fresh(View::Temperature));
     f.choose(View::Temperature);
     QCOMPARE(f.texture().pixel(5, 5), Served);
     QCOMPARE(f.form->mapSource(), Source::Cache);

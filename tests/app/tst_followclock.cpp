@@ -115,14 +115,14 @@ void TestFollowClock::terminatorKeepsTime()
     TMainForm &open = *f.form;
     QVERIFY(!show_day_night(open, realistic, size).isNull());
     const float turned = open.scene().EarthSphere.rotationY();
-    QVERIFY(open.dayNightTimer().isActive());
-    QCOMPARE(open.dayNightTimer().interval(), 60 * 1000);
+    QVERIFY(open.globe().dayNightTimer().isActive());
+    QCOMPARE(open.globe().dayNightTimer().interval(), 60 * 1000);
 
     ScreenFrames openScreen(open.viewport());
     const int before = openScreen.drawn();
     for (int m = 1; m <= minutes; ++m) {
         f.clock.set(TestNow.addSecs(m * 60));
-        open.follow_the_clock();
+        open.globe().followTheClock();
     }
     QCOMPARE(open.scene().EarthSphere.rotationY(), turned);
     QVERIFY(openScreen.waitForCentre(before, [](QRgb) { return true; }));
@@ -172,18 +172,18 @@ void TestFollowClock::timerRunsOnlyForDayNight()
     WindowFixture f(false);
     f.putCache(View::Temperature, 0xFF00A0A0, 60);
     TMainForm &form = *f.form;
-    QVERIFY(!form.dayNightTimer().isActive());
+    QVERIFY(!form.globe().dayNightTimer().isActive());
     f.choose(View::DayNight);
-    QVERIFY(form.dayNightTimer().isActive());
+    QVERIFY(form.globe().dayNightTimer().isActive());
     f.choose(View::Temperature);
-    QVERIFY(!form.dayNightTimer().isActive());
+    QVERIFY(!form.globe().dayNightTimer().isActive());
     // A map view's status line keeps its map's own date when the clock moves on.
     const QString mapStatus = f.status();
     f.clock.set(TestNow.addSecs(3600));
-    form.follow_the_clock();
+    form.globe().followTheClock();
     QCOMPARE(f.status(), mapStatus);
     f.choose(View::DayNight);
-    QVERIFY(form.dayNightTimer().isActive());
+    QVERIFY(form.globe().dayNightTimer().isActive());
 }
 
 SKYLOOM_TEST_MAIN(TestFollowClock)

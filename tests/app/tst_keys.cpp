@@ -77,8 +77,8 @@ void TestKeys::turnKeys()
     QTest::keyClick(f.form.get(), Qt::Key(key));
     QVERIFY(qAbs(scene.CameraY.rotationY() - yaw) < 1e-3f);
     QVERIFY(qAbs(scene.CameraX.rotationX() - pitch) < 1e-3f);
-    QCOMPARE(f.form->cameraState().FXCameraAngle, scene.CameraX.rotationX());
-    QCOMPARE(f.form->cameraState().FYCameraAngle, scene.CameraY.rotationY());
+    QCOMPARE(f.form->globe().cameraState().FXCameraAngle, scene.CameraX.rotationX());
+    QCOMPARE(f.form->globe().cameraState().FYCameraAngle, scene.CameraY.rotationY());
 }
 
 void TestKeys::zoomKeys_data()
@@ -123,8 +123,8 @@ void TestKeys::homeResetsTheCamera()
     QCOMPARE(scene.Camera1.position(), QVector3D(0, 0, -22.5f));
     QCOMPARE(scene.ClimateSphere.rotationY(), sun);
     QCOMPARE(scene.EarthSphere.rotationY(), sun);
-    QCOMPARE(f.form->cameraState().FXCameraAngle, 0.f);
-    QCOMPARE(f.form->cameraState().FYCameraAngle, 0.f);
+    QCOMPARE(f.form->globe().cameraState().FXCameraAngle, 0.f);
+    QCOMPARE(f.form->globe().cameraState().FYCameraAngle, 0.f);
 }
 
 void TestKeys::windowKeys_data()
@@ -163,7 +163,7 @@ void TestKeys::windowKeys()
         if (view == View::DayNight)
             QCOMPARE(form.shownView(), View::DayNight);
         else
-            QCOMPARE(form.downloader().isRunning(view), true);
+            QCOMPARE(form.maps().downloader().isRunning(view), true);
     } else if (effect == "help") {
         QVERIFY(form.helpForm()->isVisible());
         form.helpForm()->close();

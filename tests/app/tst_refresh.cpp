@@ -19,7 +19,7 @@ void show_cached_temperature(WindowFixture &f, int answerDelayMs = 0)
     f.server->answerEverything(TestMapServer::Answer{200, map_png(Served), answerDelayMs});
     f.choose(View::Temperature);
     QCOMPARE(f.form->shownView(), View::Temperature);
-    QVERIFY(!f.form->downloader().isBusy());
+    QVERIFY(!f.form->maps().downloader().isBusy());
 }
 } // namespace
 
@@ -63,7 +63,7 @@ void TestRefresh::staleMapIsFetchedAgain()
     // The file was written a minute before the clock.
     f.clock.set(TestNow.addSecs((fileAgeMinutes - 1) * 60));
     QCOMPARE(f.form->check_map_freshness(), fetched);
-    QCOMPARE(f.form->downloader().isRunning(View::Temperature), fetched);
+    QCOMPARE(f.form->maps().downloader().isRunning(View::Temperature), fetched);
     // The old map and its status line stay until the answer.
     QCOMPARE(f.status(), status);
     QCOMPARE(f.texture().pixel(500, 300), Cached);
@@ -74,8 +74,8 @@ void TestRefresh::staleMapIsFetchedAgain()
         QCOMPARE(f.form->statusError(), QString());
         QVERIFY(f.status() != status);
     }
-    QVERIFY(f.form->freshnessTimer().isActive());
-    QCOMPARE(f.form->freshnessTimer().interval(), 60 * 1000);
+    QVERIFY(f.form->maps().freshnessTimer().isActive());
+    QCOMPARE(f.form->maps().freshnessTimer().interval(), 60 * 1000);
 }
 
 void TestRefresh::noRequestWhileOneRuns()
@@ -87,7 +87,7 @@ void TestRefresh::noRequestWhileOneRuns()
     QTRY_COMPARE(f.server->requests().size(), 1);
     // Long after the retry pause, and still running.
     f.clock.set(TestNow.addSecs(400 * 60));
-    QVERIFY(f.form->downloader().isRunning(View::Temperature));
+    QVERIFY(f.form->maps().downloader().isRunning(View::Temperature));
     QVERIFY(!f.form->check_map_freshness());
     f.form->RefreshClick();
     QVERIFY(f.waitIdle());
@@ -125,7 +125,7 @@ void TestRefresh::f5FetchesNow()
     const qsizetype asked = f.server->requests().size();
     const QString status = f.status();
     QTest::keyClick(&form, Qt::Key_F5);
-    QVERIFY(form.downloader().isRunning(View::Temperature));
+    QVERIFY(form.maps().downloader().isRunning(View::Temperature));
     QCOMPARE(f.status(), status);
     QVERIFY(f.waitIdle());
     QCOMPARE(f.server->requests().size(), asked + 1);
@@ -153,7 +153,7 @@ void TestRefresh::globeMenu()
     menu->actions().at(1)->trigger();
     QCOMPARE(form.scene().CameraY.rotationY(), 0.f);
     menu->actions().at(0)->trigger();
-    QVERIFY(form.downloader().isRunning(View::Temperature));
+    QVERIFY(form.maps().downloader().isRunning(View::Temperature));
     menu->close();
     QVERIFY(f.waitIdle());
 }

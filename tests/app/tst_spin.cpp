@@ -14,7 +14,7 @@ bool pitch_allowed(float pitch) { return (pitch >= 0 && pitch <= 60) || pitch >=
 // looks the same to the window, and a spin lasts a fixed number of frames.
 void step_motion_clock(TMainForm &form)
 {
-    form.setMotionClock([t = qint64(0)]() mutable { return t += 30; });
+    form.globe().setMotionClock([t = qint64(0)]() mutable { return t += 30; });
 }
 
 // A left-button drag on the globe view through its moves, then released.
@@ -68,22 +68,22 @@ void TestSpin::releaseWhileMoving()
     scene.CameraX.setRotationX(startPitch);
     // Every change that reaches the screen keeps the pitch within the drag's limits.
     QList<float> pitches;
-    const QMetaObject::Connection watch =
-        QObject::connect(&scene, &GlobeScene::changed,
-                         [&] { pitches << scene.CameraX.rotationX(); });
+    const QMetaObject::Connection watch = QObject::connect(
+        &scene, &GlobeScene::changed, [&] { pitches << scene.CameraX.rotationX(); });
     drag(form.viewport(), moves);
     const float yawAtRelease = scene.CameraY.rotationY();
     const float pitchAtRelease = scene.CameraX.rotationX();
-    QCOMPARE(form.spinTimer().isActive(), spins);
+    QCOMPARE(form.globe().spinTimer().isActive(), spins);
     if (spins) {
         QTRY_VERIFY(scene.CameraY.rotationY() != yawAtRelease ||
-                    scene.CameraX.rotationX() != pitchAtRelease || !form.spinTimer().isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!form.spinTimer().isActive(), 20000);
+                    scene.CameraX.rotationX() != pitchAtRelease ||
+                    !form.globe().spinTimer().isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.globe().spinTimer().isActive(), 20000);
     }
     const float yawAtRest = scene.CameraY.rotationY();
     QCoreApplication::processEvents();
     QCOMPARE(scene.CameraY.rotationY(), yawAtRest);
-    QVERIFY(!form.spinTimer().isActive());
+    QVERIFY(!form.globe().spinTimer().isActive());
     for (float p : pitches)
         QVERIFY2(pitch_allowed(p), qPrintable(QString::number(p)));
     if (moves.size() && moves.first().x() != 0)
@@ -100,16 +100,16 @@ void TestSpin::pressStopsTheSpin()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     GlobeScene &scene = form.scene();
     drag(form.viewport(), {{15, 0}, {15, 0}});
-    QVERIFY(form.spinTimer().isActive());
+    QVERIFY(form.globe().spinTimer().isActive());
     QTRY_VERIFY(scene.CameraY.rotationY() != 9.f);
     QTest::mousePress(form.viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-    QVERIFY(!form.spinTimer().isActive());
+    QVERIFY(!form.globe().spinTimer().isActive());
     const float caught = scene.CameraY.rotationY();
     QCoreApplication::processEvents();
     QCOMPARE(scene.CameraY.rotationY(), caught);
     // Let go without moving: it stays still.
     QTest::mouseRelease(form.viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-    QVERIFY(!form.spinTimer().isActive());
+    QVERIFY(!form.globe().spinTimer().isActive());
 }
 
 void TestSpin::touchSwipe_data()
@@ -143,8 +143,8 @@ void TestSpin::touchSwipe()
     } else {
         QTest::touchEvent(view, screen).release(0, QPoint(130, 100));
     }
-    QCOMPARE(form.spinTimer().isActive(), spins);
-    QTRY_VERIFY_WITH_TIMEOUT(!form.spinTimer().isActive(), 20000);
+    QCOMPARE(form.globe().spinTimer().isActive(), spins);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.globe().spinTimer().isActive(), 20000);
 }
 
 SKYLOOM_TEST_MAIN(TestSpin)

@@ -4,9 +4,12 @@
 #include "common/servedmaps.h"
 
 #include "app/mainform.h"
+#include "globe/globecontroller.h"
 #include "maps/mapcache.h"
 #include "maps/mapdownloader.h"
+#include "maps/mapservice.h"
 #include "widgets/busyindicator.h"
+#include "widgets/drawer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,7 +58,7 @@ struct WindowFixture
     // Waits until every started download has been handled.
     bool waitIdle(int timeoutMs = 20000)
     {
-        return QTest::qWaitFor([this] { return !form->downloader().isBusy(); }, timeoutMs);
+        return QTest::qWaitFor([this] { return !form->maps().downloader().isBusy(); }, timeoutMs);
     }
     // Another main window on the same folder and clock, with no server, as at the next start
     // of the program while this one may still be open.
@@ -69,7 +72,7 @@ struct WindowFixture
     }
     QImage texture() const { return form->scene().climateTexture.image(); }
     bool busy() const { return !form->busyIndicator()->isHidden(); }
-    QString cacheFile(ViewKind kind) const { return form->cache().cache_file_name(kind); }
+    QString cacheFile(ViewKind kind) const { return form->maps().cache().cache_file_name(kind); }
     // The status line as drawn: its lines joined by '\n'.
     QString status() const { return form->statusLabel()->text(); }
     // A map file of one colour for the view, last written `age` seconds before the clock.

@@ -19,6 +19,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 using Answer = TestMapServer::Answer;
@@ -139,7 +140,9 @@ void TestFirstStart::mapIsDrawnWithoutInput()
                 !write_all("/proc/self/gid_map", map + 32, size_t(m)))
                 ::_exit(NoNamespace);
         }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        // Nothing mounted here reaches the rest of the system. In a chroot "/" is no mount
+        // point (EINVAL): the bind mount then lands inside the chroot's own tree.
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 && errno != EINVAL)
             ::_exit(NoPrivateMounts);
         if (::mount(caFolder.constData(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr) != 0)
             ::_exit(NoBindMount);

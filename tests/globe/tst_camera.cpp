@@ -1,6 +1,9 @@
 #include "common/testsupport.h"
 
+#include "core/datetime.h"
 #include "globe/cameracontrol.h"
+#include "globe/globecontroller.h"
+#include "globe/globeinput.h"
 #include "globe/globescene.h"
 #include "globe/globeview.h"
 #include "globe/touchadapters.h"
@@ -204,19 +207,23 @@ void TestCamera::swipeTurnsTheView()
     view.resize(200, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QSignalSpy pressed(&view, &GlobeView::mousePressed);
-    QSignalSpy moved(&view, &GlobeView::mouseMoved);
+    FixedClock clock(QDateTime(QDate(2023, 9, 22), QTime(14, 30), Qt::UTC));
+    GlobeController controller(clock);
+    GlobeInput input(&view, controller);
+    QSignalSpy pressed(&input, &GlobeInput::pressed);
+    QSignalSpy moved(&input, &GlobeInput::pointerMoved);
     // Registered with the application for good, as a real touch screen would be.
     static QPointingDevice *const screen = QTest::createTouchDevice();
     QTest::touchEvent(&view, screen).press(0, QPoint(50, 60));
+    QCOMPARE(controller.cameraState().down.X, 50.f);
+    QCOMPARE(controller.cameraState().down.Y, 60.f);
     QTest::touchEvent(&view, screen).move(0, QPoint(70, 60));
     QTest::touchEvent(&view, screen).release(0, QPoint(70, 60));
     QCOMPARE(pressed.size(), 1);
-    QCOMPARE(pressed.at(0).at(0).value<Qt::MouseButton>(), Qt::LeftButton);
-    QCOMPARE(pressed.at(0).at(2).toPointF(), QPointF(50, 60));
     QCOMPARE(moved.size(), 1);
-    QCOMPARE(moved.at(0).at(0).value<Qt::MouseButtons>(), Qt::MouseButtons(Qt::LeftButton));
-    QCOMPARE(moved.at(0).at(2).toPointF(), QPointF(70, 60));
+    QCOMPARE(moved.at(0).at(0).toPointF(), QPointF(70, 60));
+    // Dragged 20 pixels to the right, as a left button would.
+    QCOMPARE(controller.scene().CameraY.rotationY(), 20 * CameraTurnPerPixel);
 }
 
 SKYLOOM_TEST_MAIN(TestCamera)

@@ -437,8 +437,8 @@ void TestGlobe::oversizedTextureIsRefused_data()
     QTest::newRow("exactly the limit") << 0 << 0;
 }
 
-// A sphere keeps its texture when the next image is larger than the GL takes, and the
-// view says so; the limit is known once the view has been shown.
+// A sphere keeps its texture when the next image is larger than the GL takes; the limit is
+// known once the view has been shown.
 void TestGlobe::oversizedTextureIsRefused()
 {
     QFETCH(int, extraWidth);
@@ -449,7 +449,6 @@ void TestGlobe::oversizedTextureIsRefused()
     showClimateOnly(scene, red);
     GlobeView view;
     QCOMPARE(view.maxTextureSize(), 0);
-    QSignalSpy refused(&view, &GlobeView::textureRefused);
     view.setScene(&scene);
     view.resize(200, 200);
     view.show();
@@ -470,16 +469,8 @@ void TestGlobe::oversizedTextureIsRefused()
     scene.climateTexture.setImage(blue);
     const QImage frame = view.grabFramebuffer();
     QCOMPARE(frame.pixel(100, 100), fits ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
-    QCoreApplication::processEvents();
-    QCOMPARE(refused.size(), fits ? 0 : 1);
-    if (!fits) {
-        QCOMPARE(refused.first().at(0).toSize(), size);
-        QCOMPARE(refused.first().at(1).toInt(), limit);
-    }
-    // Reported once; the next frames draw the kept texture without asking again.
-    view.grabFramebuffer();
-    QCoreApplication::processEvents();
-    QCOMPARE(refused.size(), fits ? 0 : 1);
+    // The next frames draw the kept texture too.
+    QCOMPARE(view.grabFramebuffer().pixel(100, 100), fits ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
 }
 
 enum class Shown { Climate, Earth, DayNight };

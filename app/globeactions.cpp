@@ -1,0 +1,67 @@
+#include "app/globeactions.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+// Degrees an arrow key turns the globe, and the wheel delta a zoom key stands for.
+constexpr float KeyTurnStep = 5;
+constexpr int KeyZoomDelta = 120;
+} // namespace
+
+GlobeActions::GlobeActions(QWidget *window, Handlers h)
+    : QObject(window)
+    , m_window(window)
+{
+    // The same ways as a drag: right turns like a drag to the right, up like a drag upwards.
+    add(QStringLiteral("Turn left"), {Qt::Key_Left}, [t = h.turn] { t(-KeyTurnStep, 0); });
+    add(QStringLiteral("Turn right"), {Qt::Key_Right}, [t = h.turn] { t(KeyTurnStep, 0); });
+    add(QStringLiteral("Turn up"), {Qt::Key_Up}, [t = h.turn] { t(0, KeyTurnStep); });
+    add(QStringLiteral("Turn down"), {Qt::Key_Down}, [t = h.turn] { t(0, -KeyTurnStep); });
+    // '=' too: '+' needs Shift on many keyboards.
+    add(QStringLiteral("Zoom in"), {Qt::Key_Plus, Qt::Key_Equal},
+        [z = h.zoom] { z(KeyZoomDelta); });
+    add(QStringLiteral("Zoom out"), {Qt::Key_Minus}, [z = h.zoom] { z(-KeyZoomDelta); });
+    m_resetView = add(QStringLiteral("Reset view"), {Qt::Key_Home}, h.resetView);
+    m_refresh = add(QStringLiteral("Refresh"), {Qt::Key_F5}, h.refresh);
+    m_savePicture =
+        add(QStringLiteral("Save picture..."), {QKeySequence(Qt::CTRL | Qt::Key_S)}, h.savePicture);
+    const Qt::Key viewKeys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5};
+    for (int i = 0; i < h.views.size() && i < 5; ++i)
+        add(h.views.at(i).first, {viewKeys[i]}, h.views.at(i).second);
+    add(QStringLiteral("Help"), {Qt::Key_F1}, h.help);
+    add(QStringLiteral("Settings"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, h.settings);
+    add(QStringLiteral("Full screen"), {Qt::Key_F11}, h.fullScreen);
+    // A close, so the settings are saved as when the window is closed.
+    add(QStringLiteral("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, h.quit);
+
+    m_realistic = new QAction(QStringLiteral("Realistic day and night"), this);
+    m_realistic->setCheckable(true);
+    connect(m_realistic, &QAction::toggled, this, h.setRealisticDayNight);
+}
+
+QAction *GlobeActions::add(const QString &text, const QList<QKeySequence> &keys,
+                           std::function<void()> handler)
+{
+    auto *action = new QAction(text, m_window);
+    action->setShortcuts(keys);
+    // Window-wide, so the keys work whether a drawer button or nothing has the focus.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, std::move(handler));
+    m_window->addAction(action);
+    return action;
+}
+
+void GlobeActions::popupMenu(QPoint globalPos)
+{
+    if (!m_menu) {
+        m_menu = new QMenu(m_window);
+        m_menu->addAction(m_refresh);
+        m_menu->addAction(m_resetView);
+        m_menu->addAction(m_savePicture);
+        m_menu->addSeparator();
+        m_menu->addAction(m_realistic);
+    }
+    m_menu->popup(globalPos);
+}

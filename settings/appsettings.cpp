@@ -1,0 +1,37 @@
+#include "settings/appsettings.h"
+
+AppSettings::AppSettings(QString dataDir)
+    : m_store(std::move(dataDir))
+    , m_units(m_store.read_unit_flags())
+    , m_realistic(m_store.read_realistic_day_night())
+    , m_lastView(m_store.read_last_sphere())
+{}
+
+void AppSettings::setUnits(const UnitFlags &units)
+{
+    // Any change of a pair counts, even back to what is stored.
+    m_units = units;
+    m_unitsChanged = true;
+}
+
+void AppSettings::setRealisticDayNight(bool realistic)
+{
+    if (realistic == m_realistic)
+        return;
+    m_realistic = realistic;
+    m_realisticChanged = true;
+}
+
+SaveResult AppSettings::save()
+{
+    SettingsStore::Changes changes;
+    if (m_unitsChanged)
+        changes.units = m_units;
+    changes.lastSphere = m_lastView;
+    if (m_realisticChanged)
+        changes.realisticDayNight = m_realistic;
+    const SaveResult result = m_store.save(changes);
+    if (result.ok)
+        m_unitsChanged = m_realisticChanged = false;
+    return result;
+}
