@@ -2,9 +2,12 @@
 
 #include "core/poolmailbox.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -48,6 +51,21 @@ QString GlobePicture::suggestedName(ViewKind shown, const QDateTime &when)
     return QStringLiteral("skyloom-%1-%2.png")
         .arg(names.value(shown, QStringLiteral("globe")),
              when.toUTC().toString(QStringLiteral("yyyy-MM-dd-HHmm")));
+}
+
+void GlobePicture::saveAs(QWidget *parent, const QString &suggested)
+{
+    QString path;
+    if (m_prompt) {
+        path = m_prompt(suggested);
+    } else {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save picture"),
+                                            QDir(folder).filePath(suggested),
+                                            QStringLiteral("PNG images (*.png)"));
+    }
+    if (!path.isEmpty())
+        save(path);
 }
 
 void GlobePicture::save(const QString &path)

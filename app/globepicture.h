@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 template <typename Receiver> class PoolMailbox;
@@ -28,6 +29,13 @@ public:
     static QString suggestedName(ViewKind shown, const QDateTime &when);
     // Writes compose() as a PNG; saved() follows on this thread, unless this is gone by then.
     void save(const QString &path);
+    // Asks where, given the suggested file name, then saves there; a cancel saves nothing.
+    void saveAs(QWidget *parent, const QString &suggested);
+    // Asks instead of the file dialog; empty cancels. Tests put their own in its place.
+    void setPathPrompt(std::function<QString(const QString &)> prompt)
+    {
+        m_prompt = std::move(prompt);
+    }
 
 signals:
     void saved(const QString &path, bool ok);
@@ -37,4 +45,5 @@ private:
     QLabel *m_status;
     QWidget *m_toolBar;
     std::shared_ptr<PoolMailbox<GlobePicture>> m_mailbox;
+    std::function<QString(const QString &)> m_prompt;
 };

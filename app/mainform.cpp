@@ -8,8 +8,10 @@
 #include "globe/globerenderer.h"
 #include "globe/globeview.h"
 #include "help/helpform.h"
+#include "legend/statusline.h"
 #include "maps/frameurls.h"
 #include "maps/mapservice.h"
+#include "product/productinfo.h"
 #include "readout/readoutoverlay.h"
 #include "settings/savefailure.h"
 #include "settings/settingsform.h"
@@ -17,17 +19,14 @@
 #include "widgets/busyindicator.h"
 #include "widgets/darkstyle.h"
 #include "widgets/drawer.h"
+#include "widgets/modal.h"
 #include "widgets/resources.h"
 #include "widgets/toolbaricons.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QSystemSemaphore>
-#include <QWindow>
 
 namespace {
 // "skyloom.startup.info=true" in QT_LOGGING_RULES reports when the first map reached the
@@ -35,15 +34,24 @@ namespace {
 Q_LOGGING_CATEGORY(startupLog, "skyloom.startup", QtWarningMsg)
 } // namespace
 
+namespace {
+QString data_folder_of(const MainFormSetup &setup, const ProductInfo &product)
+{
+    return setup.dataDir.isEmpty() ? product.dataDir
+                                   : data_folder(setup.dataDir, product.versionMajor);
+}
+} // namespace
+
 TMainForm::TMainForm(MainFormSetup setup, QWidget *parent)
+    : TMainForm(setup, load_product_info(), parent)
+{}
+
+TMainForm::TMainForm(const MainFormSetup &setup, const ProductInfo &product, QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TMainForm>())
     , m_clock(setup.clock ? *setup.clock : m_systemClock)
-    , m_setup(std::move(setup))
-    , m_product(load_product_info())
-    , m_dataDir(m_setup.dataDir.isEmpty() ? m_product.dataDir
-                                          : data_folder(m_setup.dataDir, m_product.versionMajor))
-    , m_settings(m_dataDir)
+    , m_startView(setup.startView)
+    , m_settings(data_folder_of(setup, product))
     , m_status(nullptr)
 {
     init_skyloom_resources();
@@ -56,8 +64,8 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget *parent)
 
     // The services, each given what it depends on.
     const QString server =
-        m_setup.mapServer.isEmpty() ? QString::fromLatin1(DefaultMapServer) : m_setup.mapServer;
-    m_maps = new MapService(m_clock, m_dataDir, server, this);
+        setup.mapServer.isEmpty() ? QString::fromLatin1(DefaultMapServer) : setup.mapServer;
+    m_maps = new MapService(m_clock, data_folder_of(setup, product), server, this);
     m_maps->setTextureFits(&GlobeRenderer::fitsKnownMaxTextureSize);
     m_globe = new GlobeController(m_clock, this);
     m_globe->setRealisticDayNight(m_settings.realisticDayNight());
@@ -115,7 +123,7 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget *parent)
     FormCreate();
     // The first frame already shows what the first activation will, without the spheres of
     // other views, turned to the sun.
-    const ViewKind start = m_setup.startView.value_or(m_settings.storedLastView());
+    const ViewKind start = m_startView.value_or(m_settings.storedLastView());
     m_globe->turnToTheSun();
     apply_view_visibility(m_globe->scene(), start);
     m_maps->prefetch(start);
@@ -138,7 +146,7 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget *parent)
 
     // The help and settings windows come after the main window's creation, which loaded
     // what they show.
-    m_helpForm = std::make_unique<THelpForm>(m_product.fileVersion, m_product.buildDate);
+    m_helpForm = std::make_unique<THelpForm>(product.fileVersion, product.buildDate);
     m_settingsForm = std::make_unique<TSettingsForm>();
     // Connected first, so the radios taking the stored flags count as a change, as any
     // change of a pair does.
@@ -150,6 +158,7 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget *parent)
 TMainForm::~TMainForm() { FormDestroy(); }
 
 GlobeScene &TMainForm::scene() const { return m_globe->scene(); }
+const QString &TMainForm::dataDir() const { return m_maps->cache().dataDir(); }
 GlobeView *TMainForm::viewport() const { return ui->Viewport3D1; }
 BusyIndicator *TMainForm::busyIndicator() const { return ui->AniIndicator1; }
 QAction *TMainForm::savePictureAction() const { return m_actions->savePictureAction(); }
@@ -230,13 +239,13 @@ void TMainForm::FormActivate()
 {
     if (m_firstActivation) {
         m_globe->turnToTheSun();
-        m_currentView = m_setup.startView.value_or(m_settings.storedLastView());
+        m_currentView = m_startView.value_or(m_settings.storedLastView());
         // Until its first map arrives, the chosen view stands over the bare earth.
         m_shownView = m_currentView;
         m_maps->setShownView(m_shownView);
         startView(m_currentView);
         // A view from the command line stands in for the stored one until the user chooses.
-        if (m_setup.startView)
+        if (m_startView)
             m_settings.keepStoredLastView();
     }
     ShowView(View::Refresh);
@@ -337,11 +346,7 @@ void TMainForm::mapReady(const MapOutcome &outcome)
             m_utcStamp = outcome.utcStamp;
             ShowView(outcome.kind);
         }
-        m_quietProblem = !outcome.networkError || outcome.networkError->isEmpty() ||
-                                 *outcome.networkError == outcome.error
-                             ? outcome.error
-                             : outcome.error + QStringLiteral(": ") + *outcome.networkError;
-        m_status.setReason(QStringLiteral("The last refresh failed: ") + m_quietProblem);
+        m_status.setRefreshProblem(outcome.reason());
         updateAccessibleDescription();
         return;
     }
@@ -378,10 +383,9 @@ void TMainForm::startMapDecoded(const QImage &image)
 
 void TMainForm::forgetQuietFailure()
 {
-    if (m_quietProblem.isEmpty())
+    if (m_status.refreshProblem().isEmpty())
         return;
-    m_quietProblem.clear();
-    m_status.setReason(QString());
+    m_status.setRefreshProblem(QString());
     updateAccessibleDescription();
 }
 
@@ -400,17 +404,9 @@ void TMainForm::updateAccessibleDescription()
 {
     // The view is named as its button is.
     const QPushButton *button = buttonForView(m_shownView);
-    const QString time = QStringLiteral("yyyy-MM-dd HH:mm 'UTC'");
-    const QString name = button ? button->text() : QString();
-    // The globe itself says nothing to a screen reader; this says what is on it.
-    QString description =
-        View::isMap(m_shownView)
-            ? QStringLiteral("Globe showing the %1 map of %2")
-                  .arg(name, from_days(m_utcStamp).toString(time))
-            : QStringLiteral("Globe showing %1 at %2").arg(name, m_clock.nowUtc().toString(time));
-    if (!m_quietProblem.isEmpty() && View::isMap(m_shownView))
-        description += QStringLiteral(". The last refresh failed: ") + m_quietProblem;
-    ui->Viewport3D1->setAccessibleDescription(description);
+    ui->Viewport3D1->setAccessibleDescription(
+        globe_description(m_shownView, button ? button->text() : QString(), m_utcStamp,
+                          m_clock.nowUtc(), m_status.refreshProblem()));
 }
 
 void TMainForm::updateReadout()
@@ -427,21 +423,12 @@ QString TMainForm::suggestedPictureName() const
                                                                              : m_clock.nowUtc());
 }
 
-void TMainForm::SavePictureClick()
+void TMainForm::setSavePathPrompt(std::function<QString(const QString &)> prompt)
 {
-    const QString suggested = suggestedPictureName();
-    QString path;
-    if (m_savePathPrompt) {
-        path = m_savePathPrompt(suggested);
-    } else {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"),
-                                            QDir(folder).filePath(suggested),
-                                            QStringLiteral("PNG images (*.png)"));
-    }
-    if (!path.isEmpty())
-        m_picture->save(path);
+    m_picture->setPathPrompt(std::move(prompt));
 }
+
+void TMainForm::SavePictureClick() { m_picture->saveAs(this, suggestedPictureName()); }
 
 void TMainForm::setRealisticDayNight(bool realistic)
 {
@@ -456,35 +443,13 @@ void TMainForm::DrawerButtonClick() { m_drawer->showDrawer(); }
 void TMainForm::HelpButtonClick()
 {
     m_drawer->hideDrawer();
-    showModal(m_helpForm.get());
+    show_modal(m_helpForm.get(), this);
 }
 
 void TMainForm::SettingsButtonClick()
 {
     m_drawer->hideDrawer();
-    showModal(m_settingsForm.get());
-}
-
-void TMainForm::showModal(QDialog *window)
-{
-    if (!window)
-        return;
-    window->setWindowModality(Qt::ApplicationModal);
-    // Kept above the main window by the window manager, and out of the task bar.
-    window->winId();
-    if (QWindow *handle = window->windowHandle())
-        handle->setTransientParent(windowHandle());
-    // The completion closes the same window, whatever the result, and hands the focus back:
-    // a window manager would, a bare X server does not, and the view must come back in the
-    // new units either way.
-    disconnect(window, &QDialog::finished, this, nullptr);
-    connect(window, &QDialog::finished, this, [this, window] {
-        window->close();
-        activateWindow();
-    });
-    window->show();
-    window->raise();
-    window->activateWindow();
+    show_modal(m_settingsForm.get(), this);
 }
 
 bool TMainForm::HandleAppEvent(int eventCode)

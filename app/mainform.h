@@ -4,7 +4,6 @@
 #include "core/globetypes.h"
 #include "legend/legendbars.h"
 #include "legend/statuslinelabel.h"
-#include "product/productinfo.h"
 #include "settings/appsettings.h"
 
 #include <QWidget>
@@ -34,6 +33,7 @@ class ReadoutOverlay;
 class THelpForm;
 class TSettingsForm;
 struct MapOutcome;
+struct ProductInfo;
 
 // What the main window builds its services from. A running program takes the defaults;
 // tests hand in a fixed clock, a local map server and a folder of their own.
@@ -87,7 +87,7 @@ public:
     // Whether images are still being decoded in the background: the earth and night
     // lights, and the start view's map.
     bool loadingImages() const;
-    const QString &dataDir() const { return m_dataDir; }
+    const QString &dataDir() const;
     bool realisticDayNight() const;
     // Switches Day/Night between the fixed band and the true terminator; kept in the
     // settings file with the others.
@@ -96,10 +96,7 @@ public:
     QString suggestedPictureName() const;
     // Asks where to save a picture, given the suggested file name; empty cancels. Tests put
     // their own in place of the file dialog.
-    void setSavePathPrompt(std::function<QString(const QString &)> prompt)
-    {
-        m_savePathPrompt = std::move(prompt);
-    }
+    void setSavePathPrompt(std::function<QString(const QString &)> prompt);
 
     void FormCreate();
     void FormActivate();
@@ -140,6 +137,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    TMainForm(const MainFormSetup &setup, const ProductInfo &product, QWidget *parent);
     // One answer for the view the user wants: what goes on the globe and what the status
     // line says.
     void mapReady(const MapOutcome &outcome);
@@ -151,16 +149,14 @@ private:
     void createActions();
     void updateAccessibleDescription();
     void updateReadout();
-    void showModal(QDialog *window);
     void showFileDate(const QDateTime &written);
     void forgetQuietFailure();
 
     std::unique_ptr<Ui::TMainForm> ui;
     SystemClock m_systemClock;
     const Clock &m_clock;
-    MainFormSetup m_setup;
-    ProductInfo m_product;
-    QString m_dataDir;
+    // A view from the command line, which stands in for the stored one at the first start.
+    std::optional<ViewKind> m_startView;
     AppSettings m_settings;
     MapService *m_maps = nullptr;
     GlobeController *m_globe = nullptr;
@@ -176,10 +172,7 @@ private:
     ViewKind m_shownView = View::Temperature;
     MapSourceKind m_mapSource = Source::TodayFrame;
     DateTimeDays m_utcStamp = 0;
-    // Why the last quiet refresh failed, until the next map or choice of view.
-    QString m_quietProblem;
     bool m_firstActivation = true;
-    std::function<QString(const QString &)> m_savePathPrompt;
 
     std::unique_ptr<THelpForm> m_helpForm;
     std::unique_ptr<TSettingsForm> m_settingsForm;

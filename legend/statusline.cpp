@@ -73,3 +73,16 @@ QString file_date_status(ViewKind kind, MapSourceKind source, const QDateTime &w
     return two_lines(kind, format_month_day_year_time(written.toLocalTime(), locale, true) +
                                source_marker(source));
 }
+
+QString globe_description(ViewKind shown, const QString &viewName, DateTimeDays mapStamp,
+                          const QDateTime &now, const QString &refreshProblem)
+{
+    const QString time = QStringLiteral("yyyy-MM-dd HH:mm 'UTC'");
+    if (!View::isMap(shown))
+        return QStringLiteral("Globe showing %1 at %2").arg(viewName, now.toUTC().toString(time));
+    QString description = QStringLiteral("Globe showing the %1 map of %2")
+                              .arg(viewName, from_days(mapStamp).toString(time));
+    if (!refreshProblem.isEmpty())
+        description += QStringLiteral(". The last refresh failed: ") + refreshProblem;
+    return description;
+}

@@ -33,3 +33,10 @@ void StatusLine::show_file_date_status(ViewKind kind, MapSourceKind source,
 }
 
 void StatusLine::setReason(const QString &reason) { m_label->setToolTip(reason); }
+
+void StatusLine::setRefreshProblem(const QString &problem)
+{
+    m_refreshProblem = problem;
+    setReason(problem.isEmpty() ? QString()
+                                : QStringLiteral("The last refresh failed: ") + problem);
+}

@@ -33,8 +33,12 @@ public:
                                bool utc);
     // The words behind the line, shown as its tool tip.
     void setReason(const QString &reason);
+    // Why the last refresh that nobody asked for failed, in the tool tip; empty for none.
+    const QString &refreshProblem() const { return m_refreshProblem; }
+    void setRefreshProblem(const QString &problem);
 
 private:
     QLabel *m_label;
     QString m_error;
+    QString m_refreshProblem;
 };

@@ -38,6 +38,14 @@ struct MapOutcome
     std::optional<QString> networkError;
     // A refresh nobody asked for: what went wrong stays off the status line.
     bool quiet = false;
+
+    // The error with the network layer's words after it, where they add anything.
+    QString reason() const
+    {
+        if (!networkError || networkError->isEmpty() || *networkError == error)
+            return error;
+        return error + QStringLiteral(": ") + *networkError;
+    }
 };
 
 // The maps' whole cycle: the cache in the data folder, the downloads, the start view's map
