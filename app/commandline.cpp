@@ -7,17 +7,6 @@
 #include <cstdio>
 
 namespace {
-struct ViewName
-{
-    const char *name;
-    ViewKind view;
-};
-constexpr ViewName ViewNames[] = {{"temperature", View::Temperature},
-                                  {"rain", View::RainSnow},
-                                  {"wind", View::Wind},
-                                  {"change", View::ClimateChange},
-                                  {"daynight", View::DayNight}};
-
 // Options QGuiApplication, QApplication and the xcb platform take out of argv themselves;
 // each may also be written with two dashes.
 const QStringList QtOptionsWithValue{"-platform",
@@ -70,10 +59,14 @@ QStringList without_qt_options(const QStringList &arguments)
 
 QString view_names_text()
 {
-    QStringList names;
-    for (const ViewName &entry : ViewNames)
-        names << QLatin1String(entry.name);
-    return names.join(QLatin1String(", "));
+    QStringList names, shortNames;
+    for (const ViewSlug &slug : ViewSlugs) {
+        names << QLatin1String(slug.name);
+        if (slug.shortName)
+            shortNames << QLatin1String(slug.shortName);
+    }
+    return names.join(QLatin1String(", ")) + QStringLiteral(" (or ") +
+           shortNames.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
 CommandLine refuse(const QString &problem, const QString &usage)
@@ -140,9 +133,11 @@ CommandLine parse_command_line(const QStringList &arguments)
     CommandLine result;
     if (parser.isSet(view)) {
         const QString name = parser.value(view);
-        for (const ViewName &entry : ViewNames)
-            if (name.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
-                result.startView = entry.view;
+        for (const ViewSlug &slug : ViewSlugs)
+            if (name.compare(QLatin1String(slug.name), Qt::CaseInsensitive) == 0 ||
+                (slug.shortName &&
+                 name.compare(QLatin1String(slug.shortName), Qt::CaseInsensitive) == 0))
+                result.startView = slug.kind;
         if (!result.startView)
             return refuse(
                 QStringLiteral("unknown view '%1': choose one of %2.").arg(name, view_names_text()),

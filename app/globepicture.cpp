@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QStandardPaths>
@@ -41,15 +40,8 @@ QImage GlobePicture::compose() const
 
 QString GlobePicture::suggestedName(ViewKind shown, const QDateTime &when)
 {
-    static const QHash<ViewKind, QString> names = {
-        {View::Temperature, QStringLiteral("temperature")},
-        {View::RainSnow, QStringLiteral("rain-snow")},
-        {View::Wind, QStringLiteral("wind-pressure")},
-        {View::Pressure, QStringLiteral("pressure")},
-        {View::ClimateChange, QStringLiteral("climate-change")},
-        {View::DayNight, QStringLiteral("day-night")}};
     return QStringLiteral("skyloom-%1-%2.png")
-        .arg(names.value(shown, QStringLiteral("globe")),
+        .arg(view_slug(shown) ? QLatin1String(view_slug(shown)) : QLatin1String("globe"),
              when.toUTC().toString(QStringLiteral("yyyy-MM-dd-HHmm")));
 }
 

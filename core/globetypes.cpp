@@ -20,3 +20,11 @@ int round_half_even(float value)
 }
 
 int truncate_to_int(float value) { return static_cast<int>(value); }
+
+const char *view_slug(ViewKind kind)
+{
+    for (const ViewSlug &slug : ViewSlugs)
+        if (slug.kind == kind)
+            return slug.name;
+    return kind == View::Pressure ? "pressure" : nullptr;
+}

@@ -18,6 +18,22 @@ constexpr ViewKind Refresh = 10;
 constexpr bool isMap(ViewKind kind) { return kind >= Temperature && kind <= Pressure; }
 } // namespace View
 
+// A view's one name outside the program, on the command line and in picture file names
+// ("rain-snow"); the older short name the command line also takes ("rain"), or null.
+struct ViewSlug
+{
+    ViewKind kind;
+    const char *name;
+    const char *shortName;
+};
+inline constexpr ViewSlug ViewSlugs[] = {{View::Temperature, "temperature", nullptr},
+                                         {View::RainSnow, "rain-snow", "rain"},
+                                         {View::Wind, "wind-pressure", "wind"},
+                                         {View::ClimateChange, "climate-change", "change"},
+                                         {View::DayNight, "day-night", "daynight"}};
+// The name of a view; "pressure" for the hidden pressure view, null for no view.
+const char *view_slug(ViewKind kind);
+
 // Where the climate texture on screen came from.
 using MapSourceKind = std::int32_t;
 

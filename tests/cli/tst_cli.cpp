@@ -52,6 +52,15 @@ void TestCli::parse_data()
                             << none << none;
     QTest::newRow("day/night is view 5, not 4")
         << QStringList{"--view", "daynight"} << -1 << Stream::None << none << 5 << none << none;
+    // The names picture files carry work too.
+    QTest::newRow("rain-snow") << QStringList{"--view", "rain-snow"} << -1 << Stream::None << none
+                               << 1 << none << none;
+    QTest::newRow("wind-pressure")
+        << QStringList{"--view=wind-pressure"} << -1 << Stream::None << none << 2 << none << none;
+    QTest::newRow("climate-change") << QStringList{"--view", "climate-change"} << -1 << Stream::None
+                                    << none << 3 << none << none;
+    QTest::newRow("day-night") << QStringList{"--view", "day-night"} << -1 << Stream::None << none
+                               << 5 << none << none;
     QTest::newRow("view name in capitals")
         << QStringList{"--view", "Wind"} << -1 << Stream::None << none << 2 << none << none;
     QTest::newRow("the pressure map is no view of its own")
