@@ -254,10 +254,9 @@ QByteArray set_ini_value(const QByteArray &file, const QByteArray &section, cons
 
 bool replace_file(const QString &path, const QByteArray &contents)
 {
+    // Always a new file renamed over the old one: written in place, a crash or a full disk
+    // could leave half a file. A folder that takes no new files fails the save, said.
     QSaveFile file(path);
-    // A writable file in a folder that takes no new files (the program's own folder, say)
-    // is written in place rather than not at all.
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(contents) != contents.size()) {

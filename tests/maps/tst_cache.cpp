@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 class TestCache : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ private slots:
     void damagedFileIsDeleted();
     void roundTrip();
     void unwritableDataFolder();
+    void readOnlyFolderKeepsTheGoodMap();
     void cacheNames();
 };
 
@@ -117,6 +120,31 @@ void TestCache::unwritableDataFolder()
     const MapCache cache(blocker.fileName() + QLatin1Char('/'), clock);
     QCOMPARE(cache.save(View::Temperature, encode_map_png(sample_texture())),
              QStringLiteral("Map shown, but it could not be saved in ") + blocker.fileName());
+}
+
+// A folder that takes no new files: the save fails, said, and the good map stays as it was.
+void TestCache::readOnlyFolderKeepsTheGoodMap()
+{
+    if (geteuid() == 0)
+        QSKIP("Folder permissions do not stop the superuser; the unprivileged run checks this");
+    QTemporaryDir dir;
+    FixedClock clock(TestNow);
+    const MapCache cache(dir.path() + QLatin1Char('/'), clock);
+    QImage good = sample_texture();
+    QCOMPARE(cache.save(View::Temperature, encode_map_png(good)), QString());
+    const QByteArray before = [&] {
+        QFile file(cache.cache_file_name(View::Temperature));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    QImage other = good;
+    other.fill(0xFF112233);
+    const QString error = cache.save(View::Temperature, encode_map_png(other));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(error.startsWith(QStringLiteral("Map shown, but it could not be saved")));
+    QFile file(cache.cache_file_name(View::Temperature));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestCache::cacheNames()
