@@ -1,3 +1,4 @@
+#include "common/mapserver.h"
 #include "common/testsupport.h"
 
 #include "app/mainform.h"
@@ -33,7 +34,7 @@ struct App
         }
         MainFormSetup setup;
         setup.clock = &clock;
-        setup.mapServer = QStringLiteral("http://127.0.0.1:1");
+        setup.mapServer = refused_server_url();
         setup.dataDir = dataDir;
         setup.startView = startView;
         main = std::make_unique<TMainForm>(setup);

@@ -36,7 +36,7 @@ struct WindowFixture
         form.reset();
         MainFormSetup setup;
         setup.clock = &clock;
-        setup.mapServer = server ? server->baseUrl() : QStringLiteral("http://127.0.0.1:1");
+        setup.mapServer = server ? server->baseUrl() : refused_server_url();
         setup.dataDir = dataDir.isEmpty() ? dir.path() : dataDir;
         form = std::make_unique<TMainForm>(setup);
         if (waitForTextures)
@@ -66,7 +66,7 @@ struct WindowFixture
     {
         MainFormSetup setup;
         setup.clock = &clock;
-        setup.mapServer = QStringLiteral("http://127.0.0.1:1");
+        setup.mapServer = refused_server_url();
         setup.dataDir = dir.path();
         return std::make_unique<TMainForm>(setup);
     }

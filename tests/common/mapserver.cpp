@@ -1,5 +1,8 @@
 #include "common/mapserver.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
+
 #include <httplib.h>
 
 TestMapServer::TestMapServer()
@@ -53,12 +56,29 @@ void TestMapServer::start()
         }
         if (!answer.location.isEmpty())
             res.set_header("Location", answer.location.toStdString());
+        if (answer.cutShort) {
+            const std::string body = answer.body.toStdString();
+            const size_t half = body.size() / 2;
+            res.set_content_provider(body.size(), "image/png",
+                                     [body, half](size_t offset, size_t, httplib::DataSink &sink) {
+                                         // Failing after half closes the connection.
+                                         return offset < half && sink.write(body.data(), half);
+                                     });
+            return;
+        }
         res.set_content(answer.body.toStdString(), "image/png");
     });
     m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0)
+        qFatal("The test map server could not bind a port on 127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    while (!m_server->is_running())
+    // Bounded, so a server that never comes up fails the test at once instead of hanging it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_server->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            qFatal("The test map server on port %d did not start within 10 s", m_port);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 TestMapServer::~TestMapServer()
@@ -101,4 +121,14 @@ QStringList TestMapServer::requestedPaths() const
     for (const Request &r : requests())
         paths << r.path;
     return paths;
+}
+
+QString refused_server_url()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        qFatal("No port to probe on 127.0.0.1");
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }

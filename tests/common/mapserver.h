@@ -16,6 +16,10 @@ namespace httplib {
 class Server;
 }
 
+// An address on 127.0.0.1 where nothing listens: a port the system handed out and that was
+// closed again at once, so a connection there is refused.
+QString refused_server_url();
+
 // A map server on 127.0.0.1 for tests: answers each path as told (404 by default) and
 // records every request it gets.
 class TestMapServer
@@ -32,9 +36,10 @@ public:
         int status;
         QByteArray body;
         int delayMs;
-        bool hang;           // never answers until the server stops
-        QByteArray location; // sent as a Location header when set
-        int trickleMs = 0;   // sends the headers, then one byte this often until it stops
+        bool hang;             // never answers until the server stops
+        QByteArray location;   // sent as a Location header when set
+        int trickleMs = 0;     // sends the headers, then one byte this often until it stops
+        bool cutShort = false; // announces the whole body, sends half, closes the connection
     };
     struct Request
     {

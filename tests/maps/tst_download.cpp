@@ -134,7 +134,7 @@ void TestDownload::stampOfEachFrameComputation()
 void TestDownload::refusedConnection()
 {
     FixedClock clock(TestNow);
-    MapDownloader downloader(clock, QStringLiteral("http://127.0.0.1:1"));
+    MapDownloader downloader(clock, refused_server_url());
     QSignalSpy spy(&downloader, &MapDownloader::finished);
     MapDownloadResult r;
     connect(&downloader, &MapDownloader::finished, this,

@@ -1,4 +1,5 @@
 #include "common/mapserver.h"
+#include "common/selfsigned.h"
 #include "common/servedmaps.h"
 #include "common/testsupport.h"
 
@@ -7,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 
 using Answer = TestMapServer::Answer;
@@ -61,6 +64,8 @@ private slots:
     void tooLargeForTheDisplay();
     void mapTheFolderCouldNotKeepStaysFresh();
     void prefetchedMapIsUsedOnce();
+    void serverAnswers_data();
+    void serverAnswers();
 };
 
 // A fresh cache file is the answer before show() returns, with its file date; nothing is
@@ -239,6 +244,108 @@ void TestMapService::prefetchedMapIsUsedOnce()
     f.putCache(View::RainSnow, Cached, 360 * 60);
     f.service.prefetch(View::RainSnow);
     QVERIFY(!f.service.hasPrefetch());
+}
+
+enum class Reply {
+    RedirectSameHost,
+    RedirectLoop,
+    RedirectWithoutLocation,
+    NoContent,
+    NotModified,
+    CutShort
+};
+Q_DECLARE_METATYPE(Reply)
+
+void TestMapService::serverAnswers_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("error"); // empty: the served map is shown and kept
+    QTest::newRow("https to https on the same host") << Reply::RedirectSameHost << QString();
+    QTest::newRow("redirect loop")
+        << Reply::RedirectLoop << QStringLiteral("Cannot Connect to Internet");
+    // The network layer refuses a redirect it cannot follow; its words go to the tool tip.
+    QTest::newRow("3xx without Location")
+        << Reply::RedirectWithoutLocation << QStringLiteral("Cannot Connect to Internet");
+    QTest::newRow("204") << Reply::NoContent << QStringLiteral("204");
+    QTest::newRow("304") << Reply::NotModified << QStringLiteral("304");
+    QTest::newRow("200 cut short by a closed connection")
+        << Reply::CutShort << QStringLiteral("Cannot Connect to Internet");
+}
+
+// Odd answers of a real HTTPS server: each ends in a status text within the attempts' time,
+// with the view's older map standing in and its file untouched; only a good map replaces it.
+void TestMapService::serverAnswers()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, error);
+    QTemporaryDir keys;
+    const QString cert = keys.filePath(QStringLiteral("cert.pem"));
+    const QString key = keys.filePath(QStringLiteral("key.pem"));
+    QVERIFY(write_self_signed_certificate(cert, key));
+    TestMapServer server(cert, key);
+    QTemporaryDir dir;
+    FixedClock clock(TestNow);
+    MapService service(clock, dir.path() + QLatin1Char('/'), server.baseUrl());
+    service.downloader().addCaCertificates(QSslCertificate::fromPath(cert));
+    QList<MapOutcome> outcomes;
+    connect(&service, &MapService::mapReady, [&](const MapOutcome &o) { outcomes << o; });
+
+    const QString file = service.cache().cache_file_name(View::Temperature);
+    QImage stale(1112, 667, QImage::Format_ARGB32);
+    stale.fill(Cached);
+    QVERIFY(stale.save(file));
+    set_file_time(file, TestNow.addSecs(-7 * 3600));
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    Answer answer;
+    switch (reply) {
+    case Reply::RedirectSameHost:
+        answer = Answer{301};
+        answer.location = (server.baseUrl() + QStringLiteral("/moved.png")).toUtf8();
+        server.answer(QStringLiteral("/moved.png"), Answer{200, map_png(Served)});
+        break;
+    case Reply::RedirectLoop:
+        answer = Answer{302};
+        answer.location = (server.baseUrl() + QStringLiteral("/loop.png")).toUtf8();
+        break;
+    case Reply::RedirectWithoutLocation:
+        answer = Answer{302};
+        break;
+    case Reply::NoContent:
+        answer = Answer{204};
+        break;
+    case Reply::NotModified:
+        answer = Answer{304};
+        break;
+    case Reply::CutShort:
+        answer = Answer{200, map_png(Served)};
+        answer.cutShort = true;
+        break;
+    }
+    server.answerEverything(answer);
+    if (reply == Reply::RedirectSameHost)
+        server.answer(QStringLiteral("/moved.png"), Answer{200, map_png(Served)});
+
+    service.show(View::Temperature);
+    QVERIFY(QTest::qWaitFor([&] { return !service.isBusy(); }, 60000));
+    QCOMPARE(outcomes.size(), 1);
+    const MapOutcome &o = outcomes.first();
+    QCOMPARE(o.error, error);
+    if (error.isEmpty()) {
+        QCOMPARE(o.image, expected_texture(map_png(Served)));
+        QVERIFY(service.cache().cache_is_fresh(View::Temperature));
+        QCOMPARE(server.requestedPaths().first(), Paths::TempsToday);
+        QVERIFY(server.requestedPaths().contains(QStringLiteral("/moved.png")));
+        return;
+    }
+    QCOMPARE(o.image.pixel(10, 10), Cached);
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
+    QCOMPARE(QFileInfo(file).lastModified().toUTC(), TestNow.addSecs(-7 * 3600));
 }
 
 SKYLOOM_TEST_MAIN(TestMapService)
