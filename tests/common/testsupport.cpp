@@ -4,6 +4,10 @@
 
 #ifdef SKYLOOM_TEST_WIDGETS
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 using TestApplication = QApplication;
 #else
 using TestApplication = QGuiApplication;
@@ -22,6 +26,34 @@ std::vector<std::pair<const char *, Factory>> &registry()
     static std::vector<std::pair<const char *, Factory>> classes;
     return classes;
 }
+#ifdef SKYLOOM_TEST_WIDGETS
+// A message box that no test answers would block the whole suite until ctest's time-out:
+// one still open after 5 s fails the running test and is closed, so the suite goes on.
+// Tests that expect a box answer it at once.
+void watch_for_stray_message_boxes()
+{
+    static QTimer watch;
+    static QPointer<QMessageBox> seen;
+    static QElapsedTimer open;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box != seen) {
+            seen = box;
+            open.start();
+            return;
+        }
+        if (!box || open.elapsed() < 5000)
+            return;
+        const QString text = box->text();
+        box->reject();
+        seen = nullptr;
+        QTest::qFail(
+            qPrintable(QStringLiteral("a message box nobody expected stayed open: ") + text),
+            __FILE__, __LINE__);
+    });
+    watch.start(250);
+}
+#endif
 } // namespace
 
 bool register_test_class(const char *name, Factory make)
@@ -42,6 +74,9 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QSurfaceFormat::setDefaultFormat(globe_surface_format());
     TestApplication application(argc, argv);
+#ifdef SKYLOOM_TEST_WIDGETS
+    watch_for_stray_message_boxes();
+#endif
     // "tst_x TestClass [qtest options]" runs one class only.
     QByteArray only;
     if (argc > 1 && argv[1][0] != '-' && std::isupper(static_cast<unsigned char>(argv[1][0]))) {
