@@ -8,6 +8,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <ctime>
 
 class TestApp : public QObject
 {
@@ -78,7 +81,18 @@ void TestApp::daysCountFrom1899()
 void TestApp::utcNowComesFromTheClock()
 {
     // 02:30 local happens twice in Berlin on 29 October 2023; the two UTC instants stay
-    // an hour apart because nothing goes through the local offset.
+    // an hour apart because nothing goes through the local offset. Run in that zone.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restore = qScopeGuard([zone] {
+        qputenv("TZ", zone);
+        tzset();
+    });
+    QCOMPARE(QDateTime(QDate(2023, 10, 29), QTime(0, 30), Qt::UTC).toLocalTime().time(),
+             QTime(2, 30));
+    QCOMPARE(QDateTime(QDate(2023, 10, 29), QTime(1, 30), Qt::UTC).toLocalTime().time(),
+             QTime(2, 30));
     FixedClock clock(QDateTime(QDate(2023, 10, 29), QTime(0, 30), Qt::UTC));
     const DateTimeDays first = utc_now(clock);
     clock.set(QDateTime(QDate(2023, 10, 29), QTime(1, 30), Qt::UTC));

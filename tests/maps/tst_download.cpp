@@ -5,6 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThreadPool>
+
+#include <latch>
+#include <memory>
 
 using Answer = TestMapServer::Answer;
 
@@ -277,15 +281,30 @@ void TestDownload::destroyedWhileDownloading()
     Answer hang;
     hang.hang = true;
     f.server->answer(Paths::TempsToday, hang);
-    // This one gets its body and is on the pool when the downloader goes.
+    // This one gets its body and waits on the pool when the downloader goes: every pool
+    // thread is held by a latch until then, so its decode can only run afterwards.
     f.server->answer(Paths::WindToday, Answer{200, map_png(0xFF3060C0)});
+    QThreadPool *pool = QThreadPool::globalInstance();
+    auto hold = std::make_shared<std::latch>(1);
+    auto held = std::make_shared<std::latch>(pool->maxThreadCount());
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([hold, held] {
+            held->count_down();
+            hold->wait();
+        });
+    held->wait();
     f.downloader->load_from_internet(View::Temperature);
     f.downloader->load_from_internet(View::Wind);
     QTRY_COMPARE(f.server->requests().size(), 2);
+    // The small body is read within this; its decode then queues behind the held threads.
+    QTest::qWait(300);
     const qsizetype before = f.results.size();
     f.downloader.reset();
-    // Nothing reported after the downloader is gone, whatever the pool still finishes.
-    QTest::qWait(500);
+    hold->count_down();
+    QVERIFY(pool->waitForDone(20000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // Nothing reported after the downloader is gone.
     QCOMPARE(f.results.size(), before);
 }
 

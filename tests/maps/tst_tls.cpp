@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QSslSocket>
 
+#include <optional>
+
 using Answer = TestMapServer::Answer;
 
 class TestTls : public QObject
@@ -33,15 +35,15 @@ void TestTls::initTestCase()
 }
 
 namespace {
-// The next result of a downloader talking to `server`.
-MapDownloadResult fetch(MapDownloader &downloader, ViewKind kind)
+// The next result of a downloader talking to `server`; nothing when none came in time.
+std::optional<MapDownloadResult> fetch(MapDownloader &downloader, ViewKind kind)
 {
-    MapDownloadResult result;
+    std::optional<MapDownloadResult> result;
     QObject::connect(&downloader, &MapDownloader::finished,
                      [&result](const MapDownloadResult &r) { result = r; });
-    QSignalSpy spy(&downloader, &MapDownloader::finished);
     downloader.load_from_internet(kind);
-    spy.wait(20000);
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+        return std::nullopt;
     return result;
 }
 } // namespace
@@ -53,10 +55,11 @@ void TestTls::trustedCertificate()
     FixedClock clock(TestNow);
     MapDownloader downloader(clock, tls.baseUrl());
     downloader.addCaCertificates(QSslCertificate::fromPath(m_cert));
-    const MapDownloadResult r = fetch(downloader, View::Temperature);
+    const std::optional<MapDownloadResult> r = fetch(downloader, View::Temperature);
+    QVERIFY(r);
     QCOMPARE(tls.requestedPaths(), QStringList{Paths::TempsToday});
-    QCOMPARE(r.error, QString());
-    QCOMPARE(r.texture.pixel(500, 300), 0xFF20A060);
+    QCOMPARE(r->error, QString());
+    QCOMPARE(r->texture.pixel(500, 300), 0xFF20A060);
 }
 
 void TestTls::untrustedCertificate()
@@ -65,11 +68,12 @@ void TestTls::untrustedCertificate()
     tls.answerEverything(Answer{200, map_png(0xFF20A060)});
     FixedClock clock(TestNow);
     MapDownloader downloader(clock, tls.baseUrl());
-    const MapDownloadResult r = fetch(downloader, View::Temperature);
+    const std::optional<MapDownloadResult> r = fetch(downloader, View::Temperature);
+    QVERIFY(r);
     // The handshake fails before any request is made.
     QVERIFY(tls.requests().isEmpty());
-    QCOMPARE(r.error, QStringLiteral("Cannot Connect to Internet"));
-    QVERIFY(r.texture.isNull());
+    QCOMPARE(r->error, QStringLiteral("Cannot Connect to Internet"));
+    QVERIFY(r->texture.isNull());
 }
 
 void TestTls::redirectNeverLeavesHttps()
@@ -83,11 +87,12 @@ void TestTls::redirectNeverLeavesHttps()
     FixedClock clock(TestNow);
     MapDownloader downloader(clock, tls.baseUrl());
     downloader.addCaCertificates(QSslCertificate::fromPath(m_cert));
-    const MapDownloadResult r = fetch(downloader, View::Pressure);
+    const std::optional<MapDownloadResult> r = fetch(downloader, View::Pressure);
+    QVERIFY(r);
     QCOMPARE(tls.requestedPaths(), QStringList{Paths::PressureStatic});
     QVERIFY(plain.requests().isEmpty());
-    QVERIFY(!r.fetched);
-    QVERIFY(r.texture.isNull());
+    QVERIFY(!r->fetched);
+    QVERIFY(r->texture.isNull());
 }
 
 SKYLOOM_TEST_MAIN(TestTls)
