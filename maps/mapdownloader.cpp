@@ -49,7 +49,12 @@ MapDownloader::MapDownloader(const Clock &clock, QString server, QObject *parent
     , m_server(std::move(server))
     , m_manager(new QNetworkAccessManager(this))
     , m_mailbox(std::make_shared<PoolMailbox<MapDownloader>>(this))
-{}
+{
+    // Paths are joined with a slash of their own: "https://host/" must not ask for
+    // "//wx_frames".
+    while (m_server.endsWith(QLatin1Char('/')))
+        m_server.chop(1);
+}
 
 MapDownloader::~MapDownloader()
 {

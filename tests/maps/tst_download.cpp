@@ -30,6 +30,7 @@ private slots:
     void oneDownloadPerView();
     void overlappingViewsReportTheirOwn();
     void destroyedWhileDownloading();
+    void serverWithTrailingSlashes();
 };
 
 void TestDownload::fallbackChain_data()
@@ -306,6 +307,18 @@ void TestDownload::destroyedWhileDownloading()
     QCoreApplication::processEvents();
     // Nothing reported after the downloader is gone.
     QCOMPARE(f.results.size(), before);
+}
+
+void TestDownload::serverWithTrailingSlashes()
+{
+    FixedClock clock(TestNow);
+    TestMapServer server;
+    server.answerEverything(Answer{200, map_png(0xFF3060C0)});
+    MapDownloader downloader(clock, server.baseUrl() + QStringLiteral("//"));
+    QSignalSpy finished(&downloader, &MapDownloader::finished);
+    downloader.load_from_internet(View::Temperature);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(server.requestedPaths(), QStringList{Paths::TempsToday});
 }
 
 SKYLOOM_TEST_MAIN(TestDownload)

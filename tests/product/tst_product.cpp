@@ -4,6 +4,7 @@
 #include "product/verinfo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 class TestProduct : public QObject
@@ -18,6 +19,7 @@ private slots:
     void versionBlockOfTheApp();
     void bareNameIsLookedUpBesideTheProgram();
     void noVersionBlock();
+    void chosenDataFolderIsMadeAbsolute();
 };
 
 void TestProduct::dataDir_data()
@@ -146,6 +148,19 @@ void TestProduct::noVersionBlock()
     missing.FExeName = QStringLiteral("no-such-program");
     missing.Execute();
     QCOMPARE(missing.FFileVersion, QString());
+}
+
+// --data-dir as typed: a relative folder is taken from the working folder, made when
+// missing, and comes back with one trailing separator.
+void TestProduct::chosenDataFolderIsMadeAbsolute()
+{
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const QString folder = data_folder(QStringLiteral("maps/here/"), QStringLiteral("1.0"));
+    QDir::setCurrent(before);
+    QCOMPARE(folder, QDir(dir.path()).absoluteFilePath(QStringLiteral("maps/here")) + '/');
+    QVERIFY(QFileInfo(folder).isDir());
 }
 
 SKYLOOM_TEST_MAIN(TestProduct)
