@@ -3,7 +3,7 @@ BUILD_TYPE ?= RelWithDebInfo
 XVFB = xvfb-run -a -s "-screen 0 1280x1024x24"
 DATA_DIR = $(HOME)/.local/share/Brightwell/Skyloom
 
-.PHONY: deps build run test asan bench tsan package format clean
+.PHONY: deps build run test asan bench tsan soak package format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -32,6 +32,10 @@ bench: build
 	QT_QPA_PLATFORM=xcb $(XVFB) sh -c 'status=0; for b in $(BUILD_DIR)/bench/bench_*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b" || status=1; fi; done; \
 	  echo "== start-up"; python3 scripts/startup-bench.py $(BUILD_DIR) 5 || status=1; exit $$status'
+
+# A few minutes of the real window under load: memory, GL textures, UI stalls, cache files.
+soak: build
+	QT_QPA_PLATFORM=xcb $(XVFB) ./$(BUILD_DIR)/bench/soak
 
 # ThreadSanitizer run of every test in build-tsan/ (slow; not part of test).
 tsan: deps

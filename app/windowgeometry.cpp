@@ -1,6 +1,7 @@
 #include "app/windowgeometry.h"
 
-#include <QDataStream>
+#include "settings/savedgeometry.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -9,22 +10,6 @@
 #include <optional>
 
 namespace {
-// The normal (not maximised) geometry inside a QWidget::saveGeometry() block.
-std::optional<QRect> saved_normal_geometry(const QByteArray &saved)
-{
-    QDataStream stream(saved);
-    stream.setVersion(QDataStream::Qt_4_0);
-    quint32 magic = 0;
-    quint16 major = 0;
-    quint16 minor = 0;
-    QRect frame;
-    QRect normal;
-    stream >> magic >> major >> minor >> frame >> normal;
-    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || !normal.isValid())
-        return std::nullopt;
-    return normal;
-}
-
 // A window fits a screen that holds its middle and is at least as large.
 bool fits_a_screen(const QRect &rect)
 {

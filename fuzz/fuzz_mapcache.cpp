@@ -1,4 +1,5 @@
-// A map file in the data folder, read as the cache reads it when the program starts.
+// A map file in the data folder, read as the cache reads it when the program starts, and a
+// map that was read saved and read again.
 #include "fuzzsupport.h"
 
 #include "core/datetime.h"
@@ -43,5 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(loaded == read);
     // A file that is no map goes, so the view is downloaded again; a map stays.
     FUZZ_CHECK(QFileInfo::exists(f.path) == !loaded.isNull());
+    // A map saves and loads back pixel for pixel (small ones only: encoding is the slow part
+    // of a run).
+    if (!loaded.isNull() && qint64(loaded.width()) * loaded.height() <= 256 * 256) {
+        FUZZ_CHECK(f.cache.save(View::RainSnow, encode_map_png(loaded)).isEmpty());
+        FUZZ_CHECK(f.cache.load(View::RainSnow) == loaded);
+    }
     return 0;
 }

@@ -1,12 +1,13 @@
 // The settings file in the data folder: read as the program reads it when it starts, then
-// one key written as a save does. The write must leave a file that parses, holds the new
-// value once, keeps every other key with its values in order, and repeats no comment;
-// writing it again must repeat no line.
+// one key written as a save does, then a whole save with the window's place. The write must leave a
+// file that parses, holds the new value once, keeps every other key with its values in order, and
+// repeats no comment; writing it again must repeat no line.
 #include "fuzzsupport.h"
 
 #include "settings/inifile.h"
 #include "settings/settingsstore.h"
 
+#include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 
@@ -137,6 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(*value == QString::fromUtf8(found->second.first()));
     }
 
+    const bool text_file = is_ini_text(text);
+    const QString aside = f.path + QStringLiteral(".bad");
+    QFile::remove(aside);
     const SaveResult saved = store.save_last_sphere(View::Wind);
     const QByteArray written = read_file(f.path);
     if (!saved.ok) {
@@ -144,7 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(store.read_last_sphere() == View::Wind);
-    Entries expected = before;
+    // A file that is not text is moved aside whole, and the save starts a clean one.
+    FUZZ_CHECK(QFile::exists(aside) == !text_file);
+    if (!text_file)
+        FUZZ_CHECK(read_file(aside) == text);
+    Entries expected = text_file ? before : Entries();
     expected[{"skyloom", "lastsphere"}] = {"2"};
     // The save keeps every other line as it was, broken section lines included.
     const Entries after = parse(blank_broken_section_lines(written));
@@ -164,5 +172,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // blank lines may change.
     FUZZ_CHECK(store.save_last_sphere(View::Wind).ok);
     FUZZ_CHECK(non_blank_lines(read_file(f.path)) == non_blank_lines(written));
+
+    // A whole save at close, then the window's place: every key of the three sections it
+    // writes holds its new value once, and the rest stays.
+    SettingsStore::Changes changes;
+    changes.units = UnitFlags{true, false, true, false};
+    changes.lastSphere = View::DayNight;
+    changes.realisticDayNight = true;
+    FUZZ_CHECK(store.save(changes).ok);
+    const QByteArray geometry("\x01\xd9\xd0\xcb placed");
+    FUZZ_CHECK(store.save_window_geometry(geometry).ok);
+    for (const auto &[key, value] : {std::pair<const char *, const char *>{"farenheit", "1"},
+                                     {"mph", "0"},
+                                     {"iph", "1"},
+                                     {"utc", "0"},
+                                     {"lastsphere", "5"}})
+        expected[{"skyloom", key}] = {value};
+    expected[{"daynight", "realistic"}] = {"1"};
+    expected[{"window", "geometry"}] = {geometry.toBase64()};
+    const Entries whole = parse(blank_broken_section_lines(read_file(f.path)));
+    if (whole != expected) {
+        print("expected:", expected);
+        print("after the whole save:", whole);
+        FUZZ_CHECK(whole == expected);
+    }
+    FUZZ_CHECK(store.read_realistic_day_night());
+    FUZZ_CHECK(store.read_window_geometry() == geometry);
+    FUZZ_CHECK(store.read_unit_flags() == (UnitFlags{true, false, true, false}));
     return 0;
 }

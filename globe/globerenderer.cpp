@@ -4,6 +4,7 @@
 
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <algorithm>
 
 #include <atomic>
 #include <cmath>
@@ -576,6 +577,12 @@ void GlobeRenderer::drawSphere(const GlobeScene &scene, const SceneNode &node,
     program.setUniformValue(u.sunShading, sun ? int(material.sunShading) : 0);
     program.setUniformValue(u.sunDirection, scene.sunDirection().value_or(QVector3D(0, 0, 1)));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+int GlobeRenderer::textureCount() const
+{
+    return int(std::count_if(m_textures.begin(), m_textures.end(),
+                             [](const auto &entry) { return entry.second.id != 0; }));
 }
 
 GlobeRenderer::FrameReport GlobeRenderer::render(const GlobeScene &scene, int width, int height)

@@ -72,6 +72,8 @@ public:
         QList<QSize> refusedTextures;
     };
     FrameReport render(const GlobeScene &scene, int width, int height);
+    // The GL textures this renderer holds now.
+    int textureCount() const;
     // Frees the GL objects; the context must be current.
     void cleanup();
 

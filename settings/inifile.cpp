@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <algorithm>
+
 // Narrow UTF-8 strings only, and the parser's templates compiled here rather than taken from
 // the shared library, which would pull in ICU.
 #define SI_NO_CONVERSION
@@ -345,11 +347,27 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     return writeEntries({{section, key, value}});
 }
 
+bool is_ini_text(const QByteArray &contents)
+{
+    return std::none_of(contents.begin(), contents.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\v' && u != '\f';
+    });
+}
+
 bool IniFile::writeEntries(const QList<Entry> &entries)
 {
     QByteArray contents;
     if (read_file(m_path, contents) == Load::Unreadable)
         return false;
+    if (!is_ini_text(contents)) {
+        // Kept for whoever wants to look at it; the program starts a clean file.
+        const QString aside = m_path + QStringLiteral(".bad");
+        QFile::remove(aside);
+        if (!QFile::rename(m_path, aside))
+            return false;
+        contents.clear();
+    }
     for (const Entry &entry : entries)
         contents = set_ini_value(contents, entry.section.toUtf8(), entry.key.toUtf8(),
                                  entry.value.toUtf8());

@@ -19,6 +19,11 @@ int ini_text_to_int(const QString &text, int defaultValue);
 // them, become blanks, so the keys below stay in the section above as the parser means.
 QByteArray blank_broken_section_lines(QByteArray text);
 
+// Whether a settings file is text a person could have written: no NUL byte and no control
+// character but tab, line feed, carriage return, vertical tab and form feed. A file that is
+// not is no settings file, whatever a parser makes of it.
+bool is_ini_text(const QByteArray &contents);
+
 // One ini text file. Each call opens the file, reads or writes it and lets it go again.
 // A write loads the whole file, changes one key and replaces the file in a single rename,
 // so a crash or a full disk never leaves half a file. Only the key's own line changes (its
@@ -50,7 +55,9 @@ public:
         QString key;
         QString value;
     };
-    // Every entry in one replacement of the file, in order: all of them or none.
+    // Every entry in one replacement of the file, in order: all of them or none. A file that
+    // is not text is moved aside to path() + ".bad" (replacing an older one) and the entries
+    // start a clean file; a text file keeps its other lines.
     bool writeEntries(const QList<Entry> &entries);
 
 private:

@@ -11,10 +11,11 @@ void TestSettings::iniWriteChangesOneLine_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("after");
     const QString sky = QStringLiteral("Skyloom"), last = QStringLiteral("LastSphere");
-    // The parser reads up to the first NUL; the key goes where it reads, the rest stays.
-    QTest::newRow("NUL ends what is read")
+    // A file with a NUL is no text file: it goes aside as Skyloom.ini.bad and the save
+    // starts a clean one.
+    QTest::newRow("NUL: not text")
         << QByteArray("[Skyloom]\nZoom=1\n\0[Skyloom]\nLastSphere=1\n", 41) << sky << last
-        << QByteArray("[Skyloom]\nZoom=1\nLastSphere=5\n\0[Skyloom]\nLastSphere=1\n", 54);
+        << QByteArray("[Skyloom]\nLastSphere=5\n");
     // A '[' that never closes would take the new section's line as its name.
     QTest::newRow("trailing open bracket") << QByteArray("Zoom=1\n[\n") << sky << last
                                            << QByteArray("Zoom=1\n[Skyloom]\nLastSphere=5\n[\n");

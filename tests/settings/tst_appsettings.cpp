@@ -1,6 +1,7 @@
 #include "common/testsupport.h"
 
 #include "settings/appsettings.h"
+#include "settings/inifile.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@ class TestAppSettings : public QObject
 private slots:
     void oneWriteHoldsEveryChange();
     void failedSaveKeepsTheChange();
+    void fileThatIsNotTextIsMovedAside_data();
+    void fileThatIsNotTextIsMovedAside();
 };
 
 // Units, last view and the day/night choice go into the file in one replacement, in their
@@ -65,6 +68,51 @@ void TestAppSettings::failedSaveKeepsTheChange()
     AppSettings next(folder);
     QCOMPARE(next.units(), (UnitFlags{false, true, false, true}));
     QVERIFY(next.realisticDayNight());
+}
+
+void TestAppSettings::fileThatIsNotTextIsMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("NUL bytes") << QByteArray("[Skyloom]\nMPH=1\n\0\0\x01garbage", 27) << false;
+    QTest::newRow("binary noise") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << false;
+    QTest::newRow("escape codes") << QByteArray("[Skyloom]\nMPH=1\x1b[0m\n") << false;
+    QTest::newRow("hand-edited text with a tab and a form feed")
+        << QByteArray("; mine\n[Skyloom]\n\tMPH=1\n\f\n[Other]\nx=1\n") << true;
+    QTest::newRow("Latin-1 and UTF-8 text")
+        << QByteArray("; caf\xe9 \xc3\xa9\n[Skyloom]\nMPH=1\n") << true;
+}
+
+// A settings file that is not text is kept aside as Skyloom.ini.bad (replacing an older
+// one) and a clean file written; text a person edited keeps its other lines.
+void TestAppSettings::fileThatIsNotTextIsMovedAside()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, text);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QString path = folder + QStringLiteral("Skyloom.ini");
+    const QString aside = path + QStringLiteral(".bad");
+    for (const auto &[file, bytes] :
+         {std::pair{path, contents}, std::pair{aside, QByteArray("an older bad file")}}) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    AppSettings settings(folder);
+    settings.setLastView(View::Wind);
+    QVERIFY(settings.save().ok);
+    const QByteArray written = read_file(path);
+    QVERIFY(is_ini_text(written));
+    if (text) {
+        QCOMPARE(read_file(aside), QByteArray("an older bad file"));
+        QVERIFY(written.startsWith(contents.left(contents.indexOf('\n'))));
+        QVERIFY(written.contains("LastSphere=2"));
+    } else {
+        QCOMPARE(read_file(aside), contents);
+        QCOMPARE(written, QByteArray("[Skyloom]\nLastSphere=2\n"));
+    }
+    QCOMPARE(AppSettings(folder).storedLastView(), View::Wind);
 }
 
 SKYLOOM_TEST_MAIN(TestAppSettings)
