@@ -219,7 +219,7 @@ void TMainForm::createActions()
     h.setRealisticDayNight = [this](bool on) { setRealisticDayNight(on); };
     for (QPushButton *b :
          {ui->TempsButton, ui->RainButton, ui->WindButton, ui->AnomolyButton, ui->DayNightButton})
-        h.views.append({b->text(), [this, b] { chooseView(b->property("tag").toInt()); }});
+        h.views.append({b->text(), [this, b] { startView(b->property("tag").toInt()); }});
     m_actions = new GlobeActions(this, std::move(h));
     m_actions->realisticDayNightAction()->setChecked(m_globe->realisticDayNight());
 
@@ -260,8 +260,6 @@ void TMainForm::startView(ViewKind kind)
     else if (kind == View::DayNight)
         DayNightButtonClick();
 }
-
-void TMainForm::chooseView(ViewKind kind) { startView(kind); }
 
 void TMainForm::ResetViewClick() { m_globe->resetView(); }
 

@@ -145,7 +145,6 @@ private:
     void startMapDecoded(const QImage &image);
     // Starts a stored view: maps through their button, Day/Night directly.
     void startView(ViewKind kind);
-    void chooseView(ViewKind kind);
     void createActions();
     void updateAccessibleDescription();
     void updateReadout();

@@ -35,30 +35,12 @@ void SceneNode::setPosition(const QVector3D &position)
     moved();
 }
 
-void SceneNode::setRotationX(float degrees)
+void SceneNode::setRotation(int axis, float degrees)
 {
     const float reduced = reduce_angle(degrees);
-    if (reduced == m_rotation.x())
+    if (reduced == m_rotation[axis])
         return;
-    m_rotation.setX(reduced);
-    moved();
-}
-
-void SceneNode::setRotationY(float degrees)
-{
-    const float reduced = reduce_angle(degrees);
-    if (reduced == m_rotation.y())
-        return;
-    m_rotation.setY(reduced);
-    moved();
-}
-
-void SceneNode::setRotationZ(float degrees)
-{
-    const float reduced = reduce_angle(degrees);
-    if (reduced == m_rotation.z())
-        return;
-    m_rotation.setZ(reduced);
+    m_rotation[axis] = reduced;
     moved();
 }
 

@@ -31,9 +31,9 @@ public:
     float rotationX() const { return m_rotation.x(); }
     float rotationY() const { return m_rotation.y(); }
     float rotationZ() const { return m_rotation.z(); }
-    void setRotationX(float degrees);
-    void setRotationY(float degrees);
-    void setRotationZ(float degrees);
+    void setRotationX(float degrees) { setRotation(0, degrees); }
+    void setRotationY(float degrees) { setRotation(1, degrees); }
+    void setRotationZ(float degrees) { setRotation(2, degrees); }
 
     SceneNode *parent() const { return m_parent; }
 
@@ -48,6 +48,7 @@ public:
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
 private:
+    void setRotation(int axis, float degrees);
     void moved();
 
     SceneNode *m_parent;
