@@ -6,7 +6,13 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Some pixel of the rows [top, bottom) is brighter than the dark window colours.
@@ -38,6 +44,7 @@ private slots:
     void suggestedName();
     void savePicture_data();
     void savePicture();
+    void closedWhileSaving();
 };
 
 void TestPicture::suggestedName_data()
@@ -116,6 +123,48 @@ void TestPicture::savePicture()
     QVERIFY(has_light_pixel(picture, 0, 39));
     QVERIFY(!all_black(picture, picture.height() - 50, picture.height()));
     QVERIFY(has_light_pixel(picture, picture.height() - 23, picture.height()));
+}
+
+// The window closes while its picture is being written: the write goes to a named pipe, so
+// it is held on the pool until the test reads it, after the window is gone. Nothing comes
+// back to the dead window, and the picture is whole.
+void TestPicture::closedWhileSaving()
+{
+    WindowFixture f(false);
+    f.putCache(View::Temperature, 0xFF00A0A0, 60);
+    const QString pipe = f.dir.filePath(QStringLiteral("held.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Should the test stop early, the held writer is let go, so the suite cannot hang.
+    bool read = false;
+    const auto unblock = qScopeGuard([&] {
+        if (read)
+            return;
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    TMainForm *form = f.form.get();
+    form->setSavePathPrompt([&](const QString &) { return pipe; });
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTRY_COMPARE(form->shownView(), View::Temperature);
+    int answers = 0;
+    connect(form, &TMainForm::pictureSaved, this, [&answers] { ++answers; });
+    form->SavePictureClick();
+    QVERIFY(form->close());
+    f.form.reset();
+    // Now the writer may go on: read what it writes, to its end.
+    QFile reader(pipe);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    const QByteArray png = reader.readAll();
+    read = true;
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(answers, 0);
+    QImage picture;
+    QVERIFY(picture.loadFromData(png, "PNG"));
+    QVERIFY(!picture.isNull());
 }
 
 SKYLOOM_TEST_MAIN(TestPicture)
