@@ -20,6 +20,9 @@ chmod 755 "$work" "$work/$(basename "$program")"
 mkdir "$work/tmp" "$work/home"
 chown "$user:$group" "$work/tmp" "$work/home"
 cd "$work/tmp"
+# Under the sanitizers, leaks are left to the main run of the same program: its suppression
+# file may sit where this user cannot read it.
 env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen \
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
     setpriv --reuid="$user" --regid="$group" --clear-groups \
     "$work/$(basename "$program")" "$@"
