@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QLocale>
 
-QString StatusLine::text() const { return m_label->text(); }
-
 void StatusLine::set_status(const QString &text)
 {
     // QLabel breaks lines at '\n' only.

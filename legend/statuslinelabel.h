@@ -18,7 +18,6 @@ public:
     {}
 
     QLabel *label() const { return m_label; }
-    QString text() const;
 
     void set_status(const QString &text);
     void clear_status() { set_status(QString()); }
