@@ -40,28 +40,33 @@ bool MapCache::cache_is_fresh(ViewKind kind) const
     return map_is_fresh(fileTime(kind), m_clock.nowUtc());
 }
 
-QImage MapCache::load(ViewKind kind) const
-{
-    const QString name = cache_file_name(kind);
-    if (!QFileInfo::exists(name))
-        return {};
-    QImage image = read_map_file(name);
-    if (image.isNull())
-        QFile::remove(name);
-    return image;
-}
+QImage MapCache::load(ViewKind kind) const { return load_cache_file(cache_file_name(kind)); }
 
 QString MapCache::save(ViewKind kind, const QByteArray &png) const
 {
-    const QString path = cache_file_name(kind);
+    // Dated by the clock that judges freshness, so the two can never disagree.
+    return write_cache_file(cache_file_name(kind), png, m_clock.nowUtc());
+}
+
+QImage load_cache_file(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    QImage image = read_map_file(path);
+    if (image.isNull())
+        QFile::remove(path);
+    return image;
+}
+
+QString write_cache_file(const QString &path, const QByteArray &png, const QDateTime &written)
+{
     QSaveFile file(path);
     const bool saved = !png.isEmpty() && file.open(QIODevice::WriteOnly) &&
                        file.write(png) == png.size() && file.commit();
     if (saved) {
-        // Dated by the clock that judges freshness, so the two can never disagree.
-        QFile written(path);
-        if (written.open(QIODevice::ReadWrite))
-            written.setFileTime(m_clock.nowUtc(), QFileDevice::FileModificationTime);
+        QFile done(path);
+        if (done.open(QIODevice::ReadWrite))
+            done.setFileTime(written, QFileDevice::FileModificationTime);
         return {};
     }
     return QStringLiteral("Map shown, but it could not be saved in ") +

@@ -44,6 +44,9 @@ private:
     const Clock &m_clock;
 };
 
+// MapCache::load and save for one file, for a pool thread: they touch nothing but the file.
+QImage load_cache_file(const QString &path);
+QString write_cache_file(const QString &path, const QByteArray &png, const QDateTime &written);
 // Decodes a map file; a null image when it is not a sane image.
 QImage read_map_file(const QString &path);
 // The PNG bytes of a texture, as they go into the cache file.

@@ -13,12 +13,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
 
 class ImageLoader;
 class MapDownloader;
+template <typename Receiver> class PoolMailbox;
 struct MapDownloadResult;
 
 // What one request for a map view came to, for the view the user wants now.
@@ -69,7 +71,11 @@ public:
     const MapCache &cache() const { return m_cache; }
     MapDownloader &downloader() const { return *m_downloader; }
     const QTimer &freshnessTimer() const { return m_freshnessTimer; }
+    // A download or a cache file being read: the user waits for a map.
     bool isBusy() const;
+    bool readingCache() const { return m_reads > 0; }
+    // Not busy, and every map saved.
+    bool isIdle() const;
     // Whether a texture of that size can be drawn; by default any can.
     void setTextureFits(std::function<bool(QSize)> fits) { m_fits = std::move(fits); }
 
@@ -80,14 +86,14 @@ public:
     bool hasPrefetch() const { return m_prefetched.has_value(); }
     void dropPrefetch() { m_prefetched.reset(); }
 
-    // The user chose a view; a map view comes from its fresh cache file at once (mapReady
-    // before this returns), or is downloaded.
+    // The user chose a view; a map view comes from its fresh cache file (decoded on the pool,
+    // or at once when it was decoded ahead or is still being saved), or is downloaded.
     void show(ViewKind kind);
     // What the globe shows now, which the six-hour refresh looks after.
     void setShownView(ViewKind kind) { m_shown = kind; }
     // Loads the view's cache file whatever its age: mapReady with the map, or with the reason
-    // when there is no file. False when nothing came to the globe.
-    bool load_cached_map(ViewKind kind);
+    // when there is no file or it is no map.
+    void load_cached_map(ViewKind kind);
     // Fetches the view again now, whatever its age (F5); the status line stays until then.
     bool refresh(ViewKind kind);
     // Fetches the shown map again, quietly, once it is stale (or, when the data folder
@@ -103,13 +109,45 @@ signals:
     void busyChanged(bool busy);
 
 private:
+    // What a cache file read on the pool is for, and so what its failure leads to.
+    enum class CacheUse {
+        Show, // a fresh file for a chosen view; downloaded instead when it is no map
+        StandIn, // the older file after a failed download; the outcome keeps its error
+        Load, // asked for by name; the outcome names the failure
+    };
+    // A map on its way to the view's file; later ones wait, so the newest lands last.
+    struct Saving
+    {
+        QImage texture;
+        QDateTime written;
+        std::optional<QByteArray> next;
+        // The wanted view's outcome hears of a failed save; a quiet refresh quietly.
+        std::optional<bool> report, nextReport;
+    };
+
     bool fits(QSize size) const { return !m_fits || m_fits(size); }
-    // The view's cache file into the outcome; false when it cannot go on the globe.
-    bool readCache(MapOutcome &outcome);
+    // The view's map without the disk, if it is in memory: decoded ahead, or being saved.
+    bool cachedInMemory(MapOutcome &outcome);
+    // The view's cache file into an outcome, read on the pool; what follows depends on use.
+    void readCache(MapOutcome outcome, CacheUse use);
+    struct CacheRead
+    {
+        MapOutcome outcome;
+        CacheUse use = CacheUse::Show;
+        quint64 ticket = 0;
+        QDateTime fileTime;
+    };
+    void cacheRead(CacheRead read);
+    void saveLater(ViewKind kind, const QImage &texture, const QByteArray &png,
+                   std::optional<bool> report);
+    void startSave(ViewKind kind, const QByteArray &png, const QDateTime &written,
+                   std::optional<bool> report);
+    void saveFinished(ViewKind kind, const QString &error, std::optional<bool> report);
     bool startRefresh(ViewKind kind);
     void load_from_internet(ViewKind kind);
 
     const Clock &m_clock;
+    std::shared_ptr<PoolMailbox<MapService>> m_mailbox;
     MapCache m_cache;
     MapDownloader *m_downloader;
     ImageLoader *m_loader;
@@ -133,4 +171,10 @@ private:
     // When the last downloaded map came: fresh from then on, also when the data folder
     // could not keep it.
     std::optional<std::pair<ViewKind, QDateTime>> m_fetched;
+    std::map<ViewKind, Saving> m_saving;
+    int m_reads = 0;
+    // A read that takes the start view's image being decoded ahead.
+    std::optional<CacheRead> m_awaitingPrefetch;
+    // Each choice of a view renews it; a file read for an older choice is dropped.
+    quint64 m_ticket = 0;
 };

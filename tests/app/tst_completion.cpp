@@ -238,7 +238,7 @@ void TestCompletion::twentyPressesNeverBlock()
     ticker.stop();
 
     qInfo("longest time the event loop was held: %lld ms", longestBlock);
-    QVERIFY2(longestBlock < 500, qPrintable(QString::number(longestBlock)));
+    QVERIFY2(longestBlock < 100, qPrintable(QString::number(longestBlock)));
     // One download per view: a press while it runs starts none, one after it finds the
     // fresh file.
     for (const QString &path : paths)

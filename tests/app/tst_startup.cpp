@@ -4,6 +4,9 @@
 
 #include "globe/daynight.h"
 #include "globe/globeview.h"
+#include "maps/mapservice.h"
+
+#include <QSignalSpy>
 
 class TestStartup : public QObject
 {
@@ -60,6 +63,7 @@ void TestStartup::firstFrameHasTheStartMap()
         set_file_time(f.cacheFile(View::Temperature), f.clock.nowUtc().addSecs(-30));
     }
     f.form->FormActivate();
+    QTRY_VERIFY(!f.form->maps().readingCache());
     QCOMPARE(f.form->shownView(), View::Temperature);
     QCOMPARE(f.form->mapSource(), Source::Cache);
     QCOMPARE(scene.ClimateSphere.rotationY(), turned);
@@ -116,19 +120,23 @@ void TestStartup::earthAndNightWaitForDayNight()
     QVERIFY(scene.NightSphere.isVisible());
 }
 
-// An activation that comes before the start map was decoded loads the file itself; the
-// decoded map that comes later changes nothing, and the earth is still not needed.
+// An activation that comes before the start map was decoded takes that decode as its
+// answer instead of reading the file a second time; the earth is still not needed.
 void TestStartup::activationBeforeTheStartMapCame()
 {
     WindowFixture f(false);
     f.putCache(View::Temperature, 0xFF2060A0, 60);
     f.start(false);
+    QSignalSpy decoded(&f.form->maps(), &MapService::startMapDecoded);
     QVERIFY(f.form->loadingImages());
     f.form->FormActivate();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.form->maps().readingCache(), 20000);
     const QImage shown = f.texture();
     QCOMPARE(shown.pixel(0, 0), 0xFF2060A0u);
     QTRY_VERIFY_WITH_TIMEOUT(!f.form->loadingImages(), 20000);
     QCOMPARE(f.texture().cacheKey(), shown.cacheKey());
+    QCOMPARE(decoded.size(), 1);
+    QCOMPARE(decoded.first().first().value<QImage>().cacheKey(), shown.cacheKey());
     QVERIFY(f.form->scene().earthTexture.image().isNull());
     QVERIFY(!f.form->loadingImages());
 }

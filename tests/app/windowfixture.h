@@ -54,11 +54,13 @@ struct WindowFixture
             form->DayNightButtonClick();
         else
             form->TempsButtonClick(form->buttonForView(kind));
+        // A cache file is read on the pool; a download stays running.
+        QVERIFY(QTest::qWaitFor([this] { return !form->maps().readingCache(); }, 20000));
     }
     // Waits until every started download has been handled.
     bool waitIdle(int timeoutMs = 20000)
     {
-        return QTest::qWaitFor([this] { return !form->maps().downloader().isBusy(); }, timeoutMs);
+        return QTest::qWaitFor([this] { return form->maps().isIdle(); }, timeoutMs);
     }
     // Another main window on the same folder and clock, with no server, as at the next start
     // of the program while this one may still be open.

@@ -40,7 +40,7 @@ struct ServiceFixture
     }
     bool waitIdle()
     {
-        return QTest::qWaitFor([this] { return !service.isBusy(); }, 20000);
+        return QTest::qWaitFor([this] { return service.isIdle(); }, 20000);
     }
 
     QTemporaryDir dir;
@@ -64,17 +64,22 @@ private slots:
     void tooLargeForTheDisplay();
     void mapTheFolderCouldNotKeepStaysFresh();
     void prefetchedMapIsUsedOnce();
+    void savesOnThePoolLandInOrder();
     void serverAnswers_data();
     void serverAnswers();
 };
 
-// A fresh cache file is the answer before show() returns, with its file date; nothing is
+// A fresh cache file is the answer, decoded on the pool, with its file date; nothing is
 // asked of the server.
 void TestMapService::freshFileAnswersAtOnce()
 {
     ServiceFixture f;
     f.putCache(View::Temperature, Cached, 60);
     f.service.show(View::Temperature);
+    // The file is read on the pool, never before show() returns.
+    QVERIFY(f.outcomes.isEmpty());
+    QVERIFY(f.service.isBusy());
+    QVERIFY(f.waitIdle());
     QCOMPARE(f.outcomes.size(), 1);
     const MapOutcome &o = f.outcomes.first();
     QCOMPARE(o.kind, View::Temperature);
@@ -147,6 +152,7 @@ void TestMapService::mapForAViewLeftIsOnlySaved()
     QVERIFY(f.service.cache().cache_is_fresh(View::RainSnow));
     // Chosen again: from the file, with no new request.
     f.service.show(View::RainSnow);
+    QVERIFY(f.waitIdle());
     QCOMPARE(f.outcomes.size(), 1);
     QCOMPARE(f.outcomes.first().image, expected_texture(map_png(Served)));
     QCOMPARE(f.server.requests().size(), 1);
@@ -211,9 +217,12 @@ void TestMapService::mapTheFolderCouldNotKeepStaysFresh()
     f.server.answerEverything(Answer{200, map_png(Served)});
     f.service.show(View::Temperature);
     QVERIFY(f.waitIdle());
-    QCOMPARE(f.outcomes.size(), 1);
+    // The map at once, then, once the save on the pool failed, the reason alone.
+    QCOMPARE(f.outcomes.size(), 2);
     QVERIFY(!f.outcomes.first().image.isNull());
-    QVERIFY(f.outcomes.first().error.startsWith(
+    QCOMPARE(f.outcomes.first().error, QString());
+    QVERIFY(f.outcomes.last().image.isNull());
+    QVERIFY(f.outcomes.last().error.startsWith(
         QStringLiteral("Map shown, but it could not be saved")));
     f.service.setShownView(View::Temperature);
     f.clock.set(TestNow.addSecs(359 * 60));
@@ -236,14 +245,47 @@ void TestMapService::prefetchedMapIsUsedOnce()
     const QImage early = decoded.first().first().value<QImage>();
     QCOMPARE(early.pixel(0, 0), Cached);
     QVERIFY(!f.service.prefetching());
-    QVERIFY(f.service.load_cached_map(View::Temperature));
+    f.service.load_cached_map(View::Temperature);
+    QCOMPARE(f.outcomes.size(), 1);
     QCOMPARE(f.outcomes.last().image.cacheKey(), early.cacheKey());
-    QVERIFY(f.service.load_cached_map(View::Temperature));
+    f.service.load_cached_map(View::Temperature);
+    QVERIFY(f.waitIdle());
+    QCOMPARE(f.outcomes.size(), 2);
+    QCOMPARE(f.outcomes.last().image.pixel(0, 0), Cached);
     QVERIFY(f.outcomes.last().image.cacheKey() != early.cacheKey());
     // A stale file is not decoded ahead.
     f.putCache(View::RainSnow, Cached, 360 * 60);
     f.service.prefetch(View::RainSnow);
     QVERIFY(!f.service.hasPrefetch());
+}
+
+// Maps are saved on the pool. Two maps of one view in quick succession land in the order
+// they came, and the view chosen again meanwhile is answered from memory, not downloaded.
+void TestMapService::savesOnThePoolLandInOrder()
+{
+    ServiceFixture f;
+    f.service.show(View::DayNight);
+    auto fetched = [](QRgb colour) {
+        MapDownloadResult result;
+        result.kind = View::RainSnow;
+        result.fetched = true;
+        result.texture = expected_texture(map_png(colour));
+        result.png = encode_map_png(result.texture);
+        return result;
+    };
+    const MapDownloadResult first = fetched(Cached), second = fetched(Served);
+    f.service.download_completed(first);
+    f.service.download_completed(second);
+    QVERIFY(!f.service.isIdle());
+    f.service.show(View::RainSnow);
+    QCOMPARE(f.outcomes.size(), 1);
+    QCOMPARE(f.outcomes.first().image, second.texture);
+    QCOMPARE(f.outcomes.first().source, Source::Cache);
+    QVERIFY(f.waitIdle());
+    QVERIFY(f.server.requests().isEmpty());
+    QCOMPARE(read_map_file(f.file(View::RainSnow)), second.texture);
+    QVERIFY(f.service.cache().cache_is_fresh(View::RainSnow));
+    QCOMPARE(f.outcomes.size(), 1);
 }
 
 enum class Reply {
@@ -330,7 +372,7 @@ void TestMapService::serverAnswers()
         server.answer(QStringLiteral("/moved.png"), Answer{200, map_png(Served)});
 
     service.show(View::Temperature);
-    QVERIFY(QTest::qWaitFor([&] { return !service.isBusy(); }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return service.isIdle(); }, 60000));
     QCOMPARE(outcomes.size(), 1);
     const MapOutcome &o = outcomes.first();
     QCOMPARE(o.error, error);
