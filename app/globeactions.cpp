@@ -1,6 +1,7 @@
 #include "app/globeactions.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QWidget>
 
@@ -33,12 +34,31 @@ GlobeActions::GlobeActions(QWidget *window, Handlers h)
     add(QStringLiteral("Help"), {Qt::Key_F1}, h.help);
     add(QStringLiteral("Settings"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, h.settings);
     add(QStringLiteral("Full screen"), {Qt::Key_F11}, h.fullScreen);
+    add(QStringLiteral("Previous frame"), {Qt::Key_PageUp}, h.previousFrame);
+    add(QStringLiteral("Next frame"), {Qt::Key_PageDown}, h.nextFrame);
+    add(QStringLiteral("Play or pause"), {Qt::Key_P}, h.playPause);
     // A close, so the settings are saved as when the window is closed.
     add(QStringLiteral("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, h.quit);
 
     m_realistic = new QAction(QStringLiteral("Realistic day and night"), this);
     m_realistic->setCheckable(true);
     connect(m_realistic, &QAction::toggled, this, h.setRealisticDayNight);
+
+    auto *speeds = new QActionGroup(this);
+    for (int fps = 1; fps <= 8; ++fps) {
+        auto *speed = new QAction(QStringLiteral("%1 frames a second").arg(fps), speeds);
+        if (fps == 1)
+            speed->setText(QStringLiteral("1 frame a second"));
+        speed->setCheckable(true);
+        connect(speed, &QAction::triggered, this, [set = h.setFramesPerSecond, fps] { set(fps); });
+        m_speeds << speed;
+    }
+}
+
+void GlobeActions::setFramesPerSecond(int fps)
+{
+    if (fps >= 1 && fps <= m_speeds.size())
+        m_speeds.at(fps - 1)->setChecked(true);
 }
 
 QAction *GlobeActions::add(const QString &text, const QList<QKeySequence> &keys,
@@ -62,6 +82,8 @@ void GlobeActions::popupMenu(QPoint globalPos)
         m_menu->addAction(m_savePicture);
         m_menu->addSeparator();
         m_menu->addAction(m_realistic);
+        QMenu *speed = m_menu->addMenu(QStringLiteral("Playback speed"));
+        speed->addActions(m_speeds);
     }
     m_menu->popup(globalPos);
 }

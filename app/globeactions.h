@@ -24,6 +24,9 @@ public:
         std::function<void(int wheelDelta)> zoom;
         std::function<void()> resetView, refresh, savePicture, help, settings, fullScreen, quit;
         std::function<void(bool)> setRealisticDayNight;
+        // The forecast timeline: Page Up and Page Down step, P plays and pauses.
+        std::function<void()> previousFrame, nextFrame, playPause;
+        std::function<void(int)> setFramesPerSecond;
         // The view keys 1 to 5, each with its button's text.
         QList<std::pair<QString, std::function<void()>>> views;
     };
@@ -32,6 +35,9 @@ public:
 
     QAction *savePictureAction() const { return m_savePicture; }
     QAction *realisticDayNightAction() const { return m_realistic; }
+    // Checks the playback speed in the menu.
+    void setFramesPerSecond(int fps);
+    QList<QAction *> speedActions() const { return m_speeds; }
     // Null until first opened.
     QMenu *menu() const { return m_menu; }
     void popupMenu(QPoint globalPos);
@@ -45,5 +51,6 @@ private:
     QAction *m_resetView = nullptr;
     QAction *m_savePicture = nullptr;
     QAction *m_realistic = nullptr;
+    QList<QAction *> m_speeds;
     QMenu *m_menu = nullptr;
 };

@@ -9,8 +9,10 @@
 #include "globe/globeview.h"
 #include "help/helpform.h"
 #include "legend/statusline.h"
+#include "maps/forecast.h"
 #include "maps/frameurls.h"
 #include "maps/mapservice.h"
+#include "maps/timeline.h"
 #include "product/productinfo.h"
 #include "readout/readoutoverlay.h"
 #include "settings/savefailure.h"
@@ -21,6 +23,7 @@
 #include "widgets/drawer.h"
 #include "widgets/modal.h"
 #include "widgets/resources.h"
+#include "widgets/timebar.h"
 #include "widgets/toolbaricons.h"
 
 #include <QCloseEvent>
@@ -74,6 +77,9 @@ TMainForm::TMainForm(const MainFormSetup &setup, const ProductInfo &product, QWi
     auto *input = new GlobeInput(view, *m_globe);
     m_readout = new ReadoutOverlay(view, m_globe->scene(), m_clock);
     m_picture = new GlobePicture(view, ui->StatusLabel, ui->ToolBar1, this);
+    ForecastTimeline &timeline = m_maps->timeline();
+    timeline.setFramesPerSecond(m_settings.framesPerSecond());
+    m_timeBar = new TimeBar(timeline, view);
 
     // Their reports.
     connect(m_maps, &MapService::mapReady, this, &TMainForm::mapReady);
@@ -82,14 +88,18 @@ TMainForm::TMainForm(const MainFormSetup &setup, const ProductInfo &product, QWi
         ui->AniIndicator1->setEnabled(busy);
         ui->AniIndicator1->setVisible(busy);
     });
+    connect(&timeline, &ForecastTimeline::frameShown, this, &TMainForm::forecastFrameShown);
+    connect(&timeline, &ForecastTimeline::frameFailed, this, [this](int, const QString &reason) {
+        m_status.setError(QStringLiteral("Forecast frame not loaded: ") + reason);
+        m_status.show_status_error();
+    });
     connect(m_globe, &GlobeController::cameraMoved, this, &TMainForm::updateReadout);
     // Not looked up frame by frame while the globe turns on; back when it stops.
     connect(m_globe, &GlobeController::spinningChanged, this,
             [this](bool spinning) { spinning ? m_readout->suspend() : m_readout->refresh(); });
     connect(m_globe, &GlobeController::clockFollowed, this, [this] {
         updateAccessibleDescription();
-        m_status.show_clock_status(m_shownView, m_mapSource, units().utc, m_utcStamp,
-                                   m_clock.nowUtc());
+        showTimeStatus();
         m_status.show_status_error();
         // The solar time under a resting pointer has moved on too.
         m_readout->refresh();
@@ -217,11 +227,20 @@ void TMainForm::createActions()
     h.fullScreen = [this] { FullScreenClick(); };
     h.quit = [this] { close(); };
     h.setRealisticDayNight = [this](bool on) { setRealisticDayNight(on); };
+    ForecastTimeline &timeline = m_maps->timeline();
+    h.previousFrame = [&timeline] { timeline.step(-1); };
+    h.nextFrame = [&timeline] { timeline.step(1); };
+    h.playPause = [&timeline] { timeline.togglePlay(); };
+    h.setFramesPerSecond = [this, &timeline](int fps) {
+        timeline.setFramesPerSecond(fps);
+        m_settings.setFramesPerSecond(timeline.framesPerSecond());
+    };
     for (QPushButton *b :
          {ui->TempsButton, ui->RainButton, ui->WindButton, ui->AnomolyButton, ui->DayNightButton})
         h.views.append({b->text(), [this, b] { startView(b->property("tag").toInt()); }});
     m_actions = new GlobeActions(this, std::move(h));
     m_actions->realisticDayNightAction()->setChecked(m_globe->realisticDayNight());
+    m_actions->setFramesPerSecond(m_settings.framesPerSecond());
 
     // The drawer's buttons: Tab reaches them, Space and Enter press them; a mouse click
     // leaves no focus mark behind.
@@ -326,8 +345,13 @@ void TMainForm::ShowView(ViewKind kind)
         m_maps->setShownView(kind);
     }
     layout_legend(m_legend, kind, units());
+    // Above the legend bar; Day/Night has none.
+    m_timeBar->setBottomMargin(m_shownView == View::DayNight ? 0 : Legend::BarHeight);
+    m_timeBar->setNoTimelineText(m_shownView == View::DayNight
+                                     ? QStringLiteral("No forecast frames for Day / Night")
+                                     : QStringLiteral("No forecast frames for this map"));
     updateAccessibleDescription();
-    m_status.show_clock_status(m_shownView, m_mapSource, units().utc, m_utcStamp, m_clock.nowUtc());
+    showTimeStatus();
     // An error stays on screen until another view is chosen.
     m_status.show_status_error();
     m_firstActivation = false;
@@ -339,9 +363,7 @@ void TMainForm::mapReady(const MapOutcome &outcome)
     // A refresh nobody asked for keeps the status line; its reason goes beside it.
     if (outcome.quiet && !outcome.error.isEmpty()) {
         if (!outcome.image.isNull()) {
-            m_globe->scene().climateTexture.setImage(outcome.image);
-            m_mapSource = outcome.source;
-            m_utcStamp = outcome.utcStamp;
+            showNowMap(outcome);
             ShowView(outcome.kind);
         }
         m_status.setRefreshProblem(outcome.reason());
@@ -353,13 +375,60 @@ void TMainForm::mapReady(const MapOutcome &outcome)
         m_status.setReason(*outcome.networkError);
     m_status.setError(outcome.error);
     if (!outcome.image.isNull()) {
-        m_globe->scene().climateTexture.setImage(outcome.image);
-        m_mapSource = outcome.source;
-        m_utcStamp = outcome.utcStamp;
+        showNowMap(outcome);
         ShowView(outcome.kind);
-        showFileDate(outcome.fileTime);
+        if (m_maps->timeline().atNow())
+            showFileDate(outcome.fileTime);
     }
     m_status.show_status_error();
+}
+
+void TMainForm::showNowMap(const MapOutcome &outcome)
+{
+    ForecastTimeline &timeline = m_maps->timeline();
+    // A frame the user stepped to stays on the globe; the new "Now" map waits in the timeline.
+    const bool steppedAway =
+        timeline.isAvailable() && !timeline.atNow() && timeline.view() == outcome.kind;
+    if (!steppedAway)
+        m_globe->scene().climateTexture.setImage(outcome.image);
+    m_mapSource = outcome.source;
+    m_utcStamp = outcome.utcStamp;
+    // A cache file does not say which run it came from: the run of the day it was written,
+    // which is where nearly all of them come from; a run the server lacks ends at frame 00.
+    const bool cached = outcome.source == Source::Cache && outcome.fileTime.isValid();
+    timeline.setNowMap(outcome.kind, cached ? Source::TodayFrame : outcome.source,
+                       cached ? outcome.fileTime.toUTC() : from_days(outcome.utcStamp),
+                       outcome.image);
+}
+
+bool TMainForm::showingForecastFrame() const
+{
+    const ForecastTimeline &timeline = m_maps->timeline();
+    return View::isMap(m_shownView) && timeline.isAvailable() && timeline.view() == m_shownView &&
+           !timeline.atNow();
+}
+
+void TMainForm::showTimeStatus()
+{
+    m_timeBar->setUtc(units().utc);
+    if (!showingForecastFrame()) {
+        m_status.show_clock_status(m_shownView, m_mapSource, units().utc, m_utcStamp,
+                                   m_clock.nowUtc());
+        return;
+    }
+    const ForecastTimeline &timeline = m_maps->timeline();
+    m_status.set_status(forecast_frame_status(m_shownView, timeline.validTime(timeline.current()),
+                                              m_clock.nowUtc(), units().utc, QLocale()));
+}
+
+void TMainForm::forecastFrameShown(const QImage &image)
+{
+    m_globe->scene().climateTexture.setImage(image);
+    m_status.setError(QString());
+    showTimeStatus();
+    // The "Now" frame is dated as when it first came.
+    updateAccessibleDescription();
+    m_readout->refresh();
 }
 
 void TMainForm::showFileDate(const QDateTime &written)
@@ -402,9 +471,16 @@ void TMainForm::updateAccessibleDescription()
 {
     // The view is named as its button is.
     const QPushButton *button = buttonForView(m_shownView);
+    DateTimeDays stamp = m_utcStamp;
+    QString offset;
+    if (showingForecastFrame()) {
+        const QDateTime valid = m_maps->timeline().validTime(m_maps->timeline().current());
+        stamp = to_days(valid);
+        offset = forecast_offset_text(valid, m_clock.nowUtc());
+    }
     ui->Viewport3D1->setAccessibleDescription(
-        globe_description(m_shownView, button ? button->text() : QString(), m_utcStamp,
-                          m_clock.nowUtc(), m_status.refreshProblem()));
+        globe_description(m_shownView, button ? button->text() : QString(), stamp,
+                          m_clock.nowUtc(), m_status.refreshProblem(), offset));
 }
 
 void TMainForm::updateReadout()
@@ -417,6 +493,9 @@ void TMainForm::updateReadout()
 QString TMainForm::suggestedPictureName() const
 {
     // A map is named by its time; the terminator is now.
+    if (showingForecastFrame())
+        return GlobePicture::suggestedName(
+            m_shownView, m_maps->timeline().validTime(m_maps->timeline().current()));
     return GlobePicture::suggestedName(m_shownView, View::isMap(m_shownView) ? from_days(m_utcStamp)
                                                                              : m_clock.nowUtc());
 }

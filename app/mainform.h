@@ -31,6 +31,7 @@ class GlobeView;
 class MapService;
 class ReadoutOverlay;
 class THelpForm;
+class TimeBar;
 class TSettingsForm;
 struct MapOutcome;
 struct ProductInfo;
@@ -57,6 +58,7 @@ public:
     ~TMainForm() override;
 
     MapService &maps() const { return *m_maps; }
+    TimeBar *timeBar() const { return m_timeBar; }
     GlobeController &globe() const { return *m_globe; }
     GlobeScene &scene() const;
     GlobeView *viewport() const;
@@ -149,6 +151,12 @@ private:
     void updateAccessibleDescription();
     void updateReadout();
     void showFileDate(const QDateTime &written);
+    // The "Now" map of a view: on the globe, unless the user stepped to another frame of it.
+    void showNowMap(const MapOutcome &outcome);
+    void forecastFrameShown(const QImage &image);
+    bool showingForecastFrame() const;
+    // The status line's second line: the map's date, or the shown forecast frame's.
+    void showTimeStatus();
     void forgetQuietFailure();
 
     std::unique_ptr<Ui::TMainForm> ui;
@@ -165,6 +173,7 @@ private:
     LegendBars m_legend;
     StatusLine m_status;
     ReadoutOverlay *m_readout = nullptr;
+    TimeBar *m_timeBar = nullptr;
     std::unique_ptr<QSystemSemaphore> m_mutex;
 
     ViewKind m_currentView = View::Temperature;

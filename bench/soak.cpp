@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
             form.TempsButtonClick(form.buttonForView(kind));
     };
     const auto waitIdle = [&form] {
-        if (!QTest::qWaitFor([&form] { return !form.maps().isBusy() && !form.loadingImages(); },
+        if (!QTest::qWaitFor([&form] { return form.maps().isIdle() && !form.loadingImages(); },
                              20000))
             std::printf("still busy after 20 s\n");
     };

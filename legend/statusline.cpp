@@ -1,6 +1,7 @@
 #include "legend/statusline.h"
 
 #include "legend/dateformat.h"
+#include "maps/forecast.h"
 
 namespace {
 QString two_lines(ViewKind kind, const QString &second)
@@ -74,14 +75,27 @@ QString file_date_status(ViewKind kind, MapSourceKind source, const QDateTime &w
                                source_marker(source));
 }
 
+QString forecast_frame_status(ViewKind kind, const QDateTime &valid, const QDateTime &now, bool utc,
+                              const QLocale &locale)
+{
+    const QString time =
+        utc ? format_month_day_year_time(valid.toUTC(), locale, false) + QLatin1String(" UTC")
+            : format_month_day_year_time(valid.toLocalTime(), locale, true);
+    return two_lines(kind, time + QLatin1String(" (") + forecast_offset_text(valid, now) +
+                               QLatin1Char(')'));
+}
+
 QString globe_description(ViewKind shown, const QString &viewName, DateTimeDays mapStamp,
-                          const QDateTime &now, const QString &refreshProblem)
+                          const QDateTime &now, const QString &refreshProblem,
+                          const QString &forecastOffset)
 {
     const QString time = QStringLiteral("yyyy-MM-dd HH:mm 'UTC'");
     if (!View::isMap(shown))
         return QStringLiteral("Globe showing %1 at %2").arg(viewName, now.toUTC().toString(time));
     QString description = QStringLiteral("Globe showing the %1 map of %2")
                               .arg(viewName, from_days(mapStamp).toString(time));
+    if (!forecastOffset.isEmpty())
+        description += QStringLiteral(" (forecast, %1)").arg(forecastOffset);
     if (!refreshProblem.isEmpty())
         description += QStringLiteral(". The last refresh failed: ") + refreshProblem;
     return description;

@@ -23,10 +23,16 @@ QString local_clock_status(ViewKind kind, MapSourceKind source, const QDateTime 
 // The clock text that every showing of a view writes.
 QString clock_status(ViewKind kind, MapSourceKind source, bool utc, DateTimeDays utcStamp,
                      const QDateTime &now, const QLocale &locale);
+// A forecast frame other than "Now": its valid time as a file date is written, and how far
+// it lies from now ("+30 h").
+QString forecast_frame_status(ViewKind kind, const QDateTime &valid, const QDateTime &now, bool utc,
+                              const QLocale &locale);
 // What a screen reader hears of the globe: the view and its map's date (a map view) or the
 // time now (Day/Night), and why the last quiet refresh failed, when it did.
+// A forecast frame adds how far its valid time (the map's stamp) lies from now.
 QString globe_description(ViewKind shown, const QString &viewName, DateTimeDays mapStamp,
-                          const QDateTime &now, const QString &refreshProblem);
+                          const QDateTime &now, const QString &refreshProblem,
+                          const QString &forecastOffset = QString());
 
 // The date of a map file: "m/d/yyyy hh:nn UTC" in UTC, "m/d/yyyy hh:nn AM" locally.
 QString file_date_status(ViewKind kind, MapSourceKind source, const QDateTime &written, bool utc,

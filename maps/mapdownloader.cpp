@@ -3,6 +3,7 @@
 #include "core/handoff.h"
 #include "core/poolmailbox.h"
 #include "imaging/mapimage.h"
+#include "maps/forecast.h"
 #include "maps/frameurls.h"
 #include "maps/mapcache.h"
 
@@ -33,15 +34,62 @@ PreparedMap prepare_map(const QByteArray &body)
     return map;
 }
 
-struct MapDownloader::Download
+// One request on the wire, with the body so far and why it was cut off, if it was.
+struct MapDownloader::Transfer
 {
-    MapDownloadResult result;
-    QDateTime started;
     QNetworkReply *reply = nullptr;
     QByteArray body;
     bool tooLarge = false;
     bool overDeadline = false;
 };
+
+struct MapDownloader::Download : Transfer
+{
+    MapDownloadResult result;
+    QDateTime started;
+};
+
+struct MapDownloader::FrameTransfer : Transfer
+{
+    FrameRequest request;
+};
+
+namespace {
+// What became of one request: the HTTP status when an answer came, else the reason.
+struct Answer
+{
+    bool answered = false;
+    int status = 0;
+    QString error;
+    QString networkError;
+};
+
+Answer answer_of(const MapDownloader::Transfer &t, QNetworkReply *reply)
+{
+    Answer a;
+    // An HTTP error status (4xx, 5xx) is still an answer, whichever code Qt files it under
+    // (400 is a protocol error, 407 a proxy one); a network or proxy failure means none came.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError code = reply->error();
+    const bool transportFailure = code != QNetworkReply::ProxyAuthenticationRequiredError &&
+                                  code < QNetworkReply::ContentAccessDenied;
+    const bool httpError = status.toInt() >= 400 && !transportFailure;
+    a.answered = !t.tooLarge && !t.overDeadline && status.isValid() &&
+                 (code == QNetworkReply::NoError || httpError);
+    if (a.answered) {
+        a.status = status.toInt();
+        if (a.status != 200)
+            a.error = a.status == 404 ? QStringLiteral("Internet File Not Found")
+                                      : QString::number(a.status);
+    } else {
+        a.networkError =
+            t.overDeadline ? QStringLiteral("The answer took too long") : reply->errorString();
+        a.error = t.tooLarge ? QStringLiteral("Internet File Too Large")
+                             : QStringLiteral("Cannot Connect to Internet");
+    }
+    return a;
+}
+} // namespace
 
 MapDownloader::MapDownloader(const Clock &clock, QString server, QObject *parent)
     : QObject(parent)
@@ -59,6 +107,7 @@ MapDownloader::MapDownloader(const Clock &clock, QString server, QObject *parent
 MapDownloader::~MapDownloader()
 {
     m_mailbox->close();
+    cancelFrames();
     for (auto &[kind, download] : m_downloads) {
         if (QNetworkReply *reply = download->reply) {
             disconnect(reply, nullptr, this, nullptr);
@@ -66,6 +115,78 @@ MapDownloader::~MapDownloader()
             delete reply;
         }
     }
+}
+
+bool MapDownloader::fetchFrame(const FrameRequest &request)
+{
+    const QString url = forecast_frame_url(m_server, request.kind, request.run, request.frame);
+    if (url.isEmpty() || m_frames.count(url))
+        return false;
+    auto transfer = std::make_unique<FrameTransfer>();
+    transfer->request = request;
+    FrameTransfer &t = *transfer;
+    m_frames.emplace(url, std::move(transfer));
+    send(t, url, [this, url] { frameAnswered(url); });
+    return true;
+}
+
+void MapDownloader::cancelFrames()
+{
+    for (auto &[url, t] : m_frames) {
+        if (QNetworkReply *reply = t->reply) {
+            disconnect(reply, nullptr, this, nullptr);
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
+    m_frames.clear();
+    // A frame already on the pool is dropped when it comes back.
+    ++m_frameGeneration;
+}
+
+void MapDownloader::frameAnswered(const QString &url)
+{
+    const auto it = m_frames.find(url);
+    if (it == m_frames.end())
+        return;
+    FrameTransfer &t = *it->second;
+    QNetworkReply *reply = std::exchange(t.reply, nullptr);
+    reply->deleteLater();
+    const Answer a = answer_of(t, reply);
+    FrameResult result;
+    result.request = t.request;
+    if (a.status == 200) {
+        QByteArray body = std::move(t.body);
+        body += reply->readAll();
+        QThreadPool::globalInstance()->start(hand_over(
+            [mailbox = m_mailbox, url, generation = m_frameGeneration, body = std::move(body)] {
+                mailbox->post([url, generation, map = prepare_map(body)](MapDownloader &receiver) {
+                    if (generation == receiver.m_frameGeneration)
+                        receiver.framePrepared(url, map);
+                });
+            }));
+        return;
+    }
+    result.outcome = a.status == 404 ? FrameResult::Missing : FrameResult::Failed;
+    result.error = a.answered || a.networkError.isEmpty() ? a.error
+                                                          : a.error + QStringLiteral(": ") + a.networkError;
+    m_frames.erase(it);
+    emit frameFetched(result);
+}
+
+void MapDownloader::framePrepared(const QString &url, const PreparedMap &map)
+{
+    auto node = m_frames.extract(url);
+    if (node.empty())
+        return;
+    FrameResult result;
+    result.request = node.mapped()->request;
+    result.texture = map.texture;
+    result.png = map.png;
+    result.outcome = map.texture.isNull() ? FrameResult::Failed : FrameResult::Fetched;
+    if (map.texture.isNull())
+        result.error = QStringLiteral("Image Error");
+    emit frameFetched(result);
 }
 
 void MapDownloader::addCaCertificates(const QList<QSslCertificate> &certificates)
@@ -117,6 +238,12 @@ void MapDownloader::attempt(Download &d)
         ++d.result.source;
     }
 
+    Download *download = &d;
+    send(d, url, [this, download] { attemptFinished(*download); });
+}
+
+void MapDownloader::send(Transfer &t, const QString &url, std::function<void()> done)
+{
     QNetworkRequest request{QUrl(url)};
     // Plain GET: the user agent is the only header we add.
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(MapUserAgent));
@@ -131,70 +258,55 @@ void MapDownloader::attempt(Download &d)
     }
 
     // Each attempt starts from an empty body: no tail of an earlier answer survives.
-    d.body.clear();
-    d.tooLarge = false;
-    d.overDeadline = false;
+    t.body.clear();
+    t.tooLarge = false;
+    t.overDeadline = false;
     QNetworkReply *reply = m_manager->get(request);
-    d.reply = reply;
-    Download *download = &d;
-    connect(reply, &QNetworkReply::readyRead, this, [this, download, reply] {
-        if (reply->bytesAvailable() + download->body.size() > m_maxBodySize) {
-            download->tooLarge = true;
+    t.reply = reply;
+    Transfer *transfer = &t;
+    connect(reply, &QNetworkReply::readyRead, this, [this, transfer, reply] {
+        if (reply->bytesAvailable() + transfer->body.size() > m_maxBodySize) {
+            transfer->tooLarge = true;
             reply->abort();
             return;
         }
-        download->body += reply->readAll();
+        transfer->body += reply->readAll();
     });
-    connect(reply, &QNetworkReply::finished, this,
-            [this, download] { attemptFinished(*download); });
+    connect(reply, &QNetworkReply::finished, this, std::move(done));
     // The reply is the context: a deadline outliving its reply never fires, and while the
-    // reply runs its download is there.
-    QTimer::singleShot(m_attemptDeadline, reply, [download, reply] {
+    // reply runs its transfer is there.
+    QTimer::singleShot(m_attemptDeadline, reply, [transfer, reply] {
         if (reply->isFinished())
             return;
-        download->overDeadline = true;
+        transfer->overDeadline = true;
         reply->abort();
     });
 }
+
 
 void MapDownloader::attemptFinished(Download &d)
 {
     QNetworkReply *reply = std::exchange(d.reply, nullptr);
     reply->deleteLater();
     MapDownloadResult &result = d.result;
-
-    // An HTTP error status (4xx, 5xx) is still an answer, whichever code Qt files it under
-    // (400 is a protocol error, 407 a proxy one); a network or proxy failure means none came.
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError code = reply->error();
-    const bool transportFailure = code != QNetworkReply::ProxyAuthenticationRequiredError &&
-                                  code < QNetworkReply::ContentAccessDenied;
-    const bool httpError = status.toInt() >= 400 && !transportFailure;
-    const bool answered = !d.tooLarge && !d.overDeadline && status.isValid() &&
-                          (code == QNetworkReply::NoError || httpError);
-    if (answered) {
-        if (status.toInt() == 200) {
-            result.fetched = true;
-            result.error.clear();
-            QByteArray body = std::move(d.body);
-            body += reply->readAll();
-            const ViewKind kind = result.kind;
-            QThreadPool::globalInstance()->start(
-                hand_over([mailbox = m_mailbox, kind, body = std::move(body)] {
-                    mailbox->post([kind, map = prepare_map(body)](MapDownloader &receiver) mutable {
-                        receiver.prepared(kind, std::move(map));
-                    });
-                }));
-            return;
-        }
-        result.error = status.toInt() == 404 ? QStringLiteral("Internet File Not Found")
-                                             : QString::number(status.toInt());
-    } else {
-        result.networkError =
-            d.overDeadline ? QStringLiteral("The answer took too long") : reply->errorString();
-        result.error = d.tooLarge ? QStringLiteral("Internet File Too Large")
-                                  : QStringLiteral("Cannot Connect to Internet");
+    const Answer a = answer_of(d, reply);
+    if (a.status == 200) {
+        result.fetched = true;
+        result.error.clear();
+        QByteArray body = std::move(d.body);
+        body += reply->readAll();
+        const ViewKind kind = result.kind;
+        QThreadPool::globalInstance()->start(
+            hand_over([mailbox = m_mailbox, kind, body = std::move(body)] {
+                mailbox->post([kind, map = prepare_map(body)](MapDownloader &receiver) mutable {
+                    receiver.prepared(kind, std::move(map));
+                });
+            }));
+        return;
     }
+    result.error = a.error;
+    if (!a.answered)
+        result.networkError = a.networkError;
     d.body.clear();
     if (result.source >= Source::StaticMap) {
         finish(result.kind);

@@ -2,6 +2,7 @@
 
 #include "core/datetime.h"
 #include "core/globetypes.h"
+#include "maps/forecast.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -49,6 +51,25 @@ struct PreparedMap
 };
 PreparedMap prepare_map(const QByteArray &body);
 
+// One frame of a model run, asked for by the forecast timeline.
+struct FrameRequest
+{
+    ViewKind kind = View::Temperature;
+    ForecastRun run;
+    int frame = 0;
+};
+
+struct FrameResult
+{
+    enum Outcome { Fetched, Missing, Failed };
+    FrameRequest request;
+    Outcome outcome = Failed;
+    // Why it failed, for the frame's tool tip.
+    QString error;
+    QImage texture;
+    QByteArray png;
+};
+
 // Fetches map views from the map server: today's frame, then the previous day's, then the
 // static map, stopping at the first answer with status 200. Requests run on the owner's
 // event loop through one QNetworkAccessManager; only decoding and encoding run on the
@@ -78,12 +99,28 @@ public:
     bool isRunning(ViewKind kind) const { return m_downloads.count(kind) != 0; }
     bool isBusy() const { return !m_downloads.empty(); }
 
+    // Fetches one frame of a run, with the same limits and rules as every map; one attempt,
+    // no stand-ins. False when that frame is on its way already.
+    bool fetchFrame(const FrameRequest &request);
+    int framesInFlight() const { return int(m_frames.size()); }
+    // Drops every frame on its way; none of them is reported.
+    void cancelFrames();
+
+    struct Transfer;
+
 signals:
     // Once for every started download, on the owner's thread; never after destruction.
     void finished(const MapDownloadResult &result);
+    // Once for every fetched frame that was not cancelled.
+    void frameFetched(const FrameResult &result);
 
 private:
     struct Download;
+    struct FrameTransfer;
+
+    void send(Transfer &transfer, const QString &url, std::function<void()> done);
+    void frameAnswered(const QString &url);
+    void framePrepared(const QString &url, const PreparedMap &map);
 
     // Sends the next attempt that has a URL, or ends the download when none is left.
     void attempt(Download &download);
@@ -99,5 +136,7 @@ private:
     QList<QSslCertificate> m_extraCaCertificates;
     QNetworkAccessManager *m_manager;
     std::map<ViewKind, std::unique_ptr<Download>> m_downloads;
+    std::map<QString, std::unique_ptr<FrameTransfer>> m_frames;
+    quint64 m_frameGeneration = 0;
     std::shared_ptr<PoolMailbox<MapDownloader>> m_mailbox;
 };

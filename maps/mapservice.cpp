@@ -4,6 +4,7 @@
 #include "core/poolmailbox.h"
 #include "imaging/imageloader.h"
 #include "maps/mapdownloader.h"
+#include "maps/timeline.h"
 
 #include <QThreadPool>
 
@@ -14,6 +15,7 @@ MapService::MapService(const Clock &clock, const QString &dataDir, const QString
     , m_mailbox(std::make_shared<PoolMailbox<MapService>>(this))
     , m_cache(dataDir, clock)
     , m_downloader(new MapDownloader(clock, server, this))
+    , m_timeline(new ForecastTimeline(clock, *m_downloader, dataDir, this))
     , m_loader(new ImageLoader(this))
 {
     connect(m_downloader, &MapDownloader::finished, this, &MapService::download_completed);
@@ -46,6 +48,7 @@ MapService::MapService(const Clock &clock, const QString &dataDir, const QString
 MapService::~MapService()
 {
     m_mailbox->close();
+    delete m_timeline;
     delete m_downloader;
 }
 
@@ -159,8 +162,10 @@ void MapService::show(ViewKind kind)
 {
     m_wanted = kind;
     ++m_ticket;
-    if (!View::isMap(kind))
+    if (!View::isMap(kind)) {
+        m_timeline->clear();
         return;
+    }
     // Asked for: a refresh of this view still running now reports like any download.
     m_quiet.erase(kind);
     MapOutcome outcome;

@@ -18,6 +18,7 @@
 #include <set>
 #include <utility>
 
+class ForecastTimeline;
 class ImageLoader;
 class MapDownloader;
 template <typename Receiver> class PoolMailbox;
@@ -70,6 +71,8 @@ public:
 
     const MapCache &cache() const { return m_cache; }
     MapDownloader &downloader() const { return *m_downloader; }
+    // The frames of the shown map's run; a view without a run clears it.
+    ForecastTimeline &timeline() const { return *m_timeline; }
     const QTimer &freshnessTimer() const { return m_freshnessTimer; }
     // A download or a cache file being read: the user waits for a map.
     bool isBusy() const;
@@ -150,6 +153,7 @@ private:
     std::shared_ptr<PoolMailbox<MapService>> m_mailbox;
     MapCache m_cache;
     MapDownloader *m_downloader;
+    ForecastTimeline *m_timeline;
     ImageLoader *m_loader;
     std::function<bool(QSize)> m_fits;
     ViewKind m_wanted = View::Temperature;

@@ -4,8 +4,17 @@ AppSettings::AppSettings(QString dataDir)
     : m_store(std::move(dataDir))
     , m_units(m_store.read_unit_flags())
     , m_realistic(m_store.read_realistic_day_night())
+    , m_fps(m_store.read_frames_per_second())
     , m_lastView(m_store.read_last_sphere())
 {}
+
+void AppSettings::setFramesPerSecond(int fps)
+{
+    if (fps == m_fps)
+        return;
+    m_fps = fps;
+    m_fpsChanged = true;
+}
 
 void AppSettings::setUnits(const UnitFlags &units)
 {
@@ -30,8 +39,10 @@ SaveResult AppSettings::save()
     changes.lastSphere = m_lastView;
     if (m_realisticChanged)
         changes.realisticDayNight = m_realistic;
+    if (m_fpsChanged)
+        changes.framesPerSecond = m_fps;
     const SaveResult result = m_store.save(changes);
     if (result.ok)
-        m_unitsChanged = m_realisticChanged = false;
+        m_unitsChanged = m_realisticChanged = m_fpsChanged = false;
     return result;
 }

@@ -25,6 +25,8 @@ public:
 
     bool realisticDayNight() const { return m_realistic; }
     void setRealisticDayNight(bool realistic);
+    int framesPerSecond() const { return m_fps; }
+    void setFramesPerSecond(int fps);
 
     // The view stored at the last close.
     ViewKind storedLastView() const { return m_store.read_last_sphere(); }
@@ -33,8 +35,8 @@ public:
     void setLastView(ViewKind view) { m_lastView = view; }
     void keepStoredLastView() { m_lastView = m_store.read_last_sphere(); }
 
-    // The unit flags (when changed), the last view, then the day/night choice (when
-    // changed), in one write.
+    // The unit flags (when changed), the last view, then the day/night choice and the
+    // playback speed (when changed), in one write.
     SaveResult save();
 
     QByteArray windowGeometry() const { return m_store.read_window_geometry(); }
@@ -49,5 +51,7 @@ private:
     bool m_unitsChanged = false;
     bool m_realistic = false;
     bool m_realisticChanged = false;
+    int m_fps = SettingsStore::DefaultFramesPerSecond;
+    bool m_fpsChanged = false;
     ViewKind m_lastView = View::Temperature;
 };

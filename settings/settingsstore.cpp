@@ -15,6 +15,8 @@ const QString WindowSection = QStringLiteral("Window");
 const QString GeometryKey = QStringLiteral("Geometry");
 const QString DayNightSection = QStringLiteral("DayNight");
 const QString RealisticKey = QStringLiteral("Realistic");
+const QString TimelineSection = QStringLiteral("Timeline");
+const QString FramesPerSecondKey = QStringLiteral("FramesPerSecond");
 
 SaveResult write_failure(const QString &path)
 {
@@ -68,6 +70,9 @@ SaveResult SettingsStore::save(const Changes &changes)
     entries << IniFile::Entry{Section, LastSphereKey, QString::number(changes.lastSphere)};
     if (changes.realisticDayNight)
         entries << IniFile::Entry{DayNightSection, RealisticKey, flag(*changes.realisticDayNight)};
+    if (changes.framesPerSecond)
+        entries << IniFile::Entry{TimelineSection, FramesPerSecondKey,
+                                  QString::number(*changes.framesPerSecond)};
     IniFile ini(settings_file_path());
     if (!ini.writeEntries(entries))
         return write_failure(ini.path());
@@ -117,4 +122,12 @@ SaveResult SettingsStore::save_realistic_day_night(bool realistic)
     if (!ini.writeBool(DayNightSection, RealisticKey, realistic))
         return write_failure(ini.path());
     return {};
+}
+
+int SettingsStore::read_frames_per_second() const
+{
+    const int fps = IniFile(settings_file_path()).readInteger(TimelineSection, FramesPerSecondKey,
+                                                             DefaultFramesPerSecond);
+    // A hand-edited value out of range falls back rather than stalling or racing playback.
+    return fps >= 1 && fps <= 8 ? fps : DefaultFramesPerSecond;
 }

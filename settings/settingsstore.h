@@ -51,10 +51,15 @@ public:
         std::optional<UnitFlags> units;
         ViewKind lastSphere = View::Temperature;
         std::optional<bool> realisticDayNight;
+        std::optional<int> framesPerSecond;
     };
     // All of it in one replacement of the file: the unit keys in order, the last view, then
     // the day/night choice; nothing of it when the file cannot be written.
     SaveResult save(const Changes &changes);
+
+    // The forecast timeline's playback speed, 1 to 8 frames a second.
+    static constexpr int DefaultFramesPerSecond = 2;
+    int read_frames_per_second() const;
 
 private:
     QString m_dataDir;

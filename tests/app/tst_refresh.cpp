@@ -147,7 +147,7 @@ void TestRefresh::globeMenu()
     for (QAction *a : menu->actions())
         texts << a->text();
     QCOMPARE(texts, (QStringList{"Refresh", "Reset view", "Save picture...", "",
-                                 "Realistic day and night"}));
+                                 "Realistic day and night", "Playback speed"}));
     QVERIFY(menu->actions().at(0)->isEnabled());
     form.scene().CameraY.setRotationY(40);
     menu->actions().at(1)->trigger();
