@@ -480,14 +480,24 @@ void GlobeRenderer::uploadLevel(int level, const QImage &image, GLenum layout, C
 void GlobeRenderer::uploadWhole(GpuTexture &gpu, const QImage &image, GLenum layout,
                                 bool keepMipmaps)
 {
+    // A new image of the size and layout the texture has (the next forecast frame, a newer
+    // map) goes into the storage it has: no reallocation of any level.
+    const bool reuse = gpu.size == image.size() && gpu.layout == layout;
     gpu.size = image.size();
     gpu.layout = layout;
     gpu.mipmaps.clear();
     // OpenGL ES 2 wants the internal format named as the data's.
     const GLint internal = m_es2 ? GL_RGBA : GL_RGBA8;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, image.width(), image.height(), 0, layout,
-                 GL_UNSIGNED_BYTE, image.constBits());
+    const auto upload = [&](int level, const QImage &texels) {
+        if (reuse)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, texels.width(), texels.height(), layout,
+                            GL_UNSIGNED_BYTE, texels.constBits());
+        else
+            glTexImage2D(GL_TEXTURE_2D, level, internal, texels.width(), texels.height(), 0,
+                         layout, GL_UNSIGNED_BYTE, texels.constBits());
+    };
+    upload(0, image);
     // The levels are halved here rather than by glGenerateMipmap, which costs a software
     // rasteriser about ten times as much (it renders every level through the GL).
     QImage previous;
@@ -496,8 +506,7 @@ void GlobeRenderer::uploadWhole(GpuTexture &gpu, const QImage &image, GLenum lay
         QImage smaller(qMax(1, larger->width() / 2), qMax(1, larger->height() / 2),
                        QImage::Format_RGBA8888_Premultiplied);
         halve(*larger, smaller, {0, smaller.width()});
-        glTexImage2D(GL_TEXTURE_2D, level, internal, smaller.width(), smaller.height(), 0, layout,
-                     GL_UNSIGNED_BYTE, smaller.constBits());
+        upload(level, smaller);
         // Kept only where column edits will halve them again.
         if (keepMipmaps) {
             gpu.mipmaps.append(smaller);

@@ -29,6 +29,9 @@ ForecastTimeline::ForecastTimeline(const Clock &clock, MapDownloader &downloader
     connect(&m_downloader, &MapDownloader::frameFetched, this, &ForecastTimeline::fetched);
     m_tick.setSingleShot(true);
     connect(&m_tick, &QTimer::timeout, this, &ForecastTimeline::tick);
+    m_warm.setSingleShot(true);
+    m_warm.setInterval(WarmDelayMs);
+    connect(&m_warm, &QTimer::timeout, this, &ForecastTimeline::warmNeighbours);
 }
 
 // Reads and saves on the pool finish without the timeline; nothing they post arrives.
@@ -52,18 +55,22 @@ QString ForecastTimeline::failure(int frame) const
     return state(frame) == FrameState::Failed ? m_frames[frame].failure : QString();
 }
 
+bool ForecastTimeline::isDecoded(int frame) const
+{
+    return std::any_of(m_memory.begin(), m_memory.end(),
+                       [frame](const Decoded &d) { return d.frame == frame; });
+}
+
 bool ForecastTimeline::isKept(int frame) const
 {
     if (frame < 0 || frame >= int(m_frames.size()))
         return false;
-    return m_frames[frame].onDisk ||
-           std::any_of(m_memory.begin(), m_memory.end(),
-                       [frame](const Decoded &d) { return d.frame == frame; });
+    return m_frames[frame].onDisk || isDecoded(frame);
 }
 
 bool ForecastTimeline::isBusy() const
 {
-    return m_reads > 0 || m_downloader.framesInFlight() > 0;
+    return m_reads > 0 || m_downloader.framesInFlight() > 0 || m_warm.isActive();
 }
 
 void ForecastTimeline::reset(ViewKind kind, const ForecastRun &run, int nowFrame)
@@ -80,7 +87,9 @@ void ForecastTimeline::reset(ViewKind kind, const ForecastRun &run, int nowFrame
     m_buffering = false;
     // What an earlier start kept plays without the server. A folder listing is small.
     const QDir folder(QFileInfo(frameFile(0)).path());
-    const QStringList files = folder.entryList({QStringLiteral("??.png")}, QDir::Files);
+    // System too: a frame file need not be a plain file (a pipe, a device) to be read.
+    const QStringList files =
+        folder.entryList({QStringLiteral("??.png")}, QDir::Files | QDir::System);
     for (const QString &name : files) {
         bool ok = false;
         const int frame = name.left(2).toInt(&ok);
@@ -124,11 +133,14 @@ void ForecastTimeline::setNowMap(ViewKind kind, MapSourceKind source, const QDat
     emit changed();
     if (kept)
         goTo(m_run.frameAt(*kept));
+    else
+        m_warm.start();
 }
 
 void ForecastTimeline::clear()
 {
     pause();
+    m_warm.stop();
     ++m_generation;
     m_downloader.cancelFrames();
     m_reads = 0;
@@ -172,7 +184,7 @@ bool ForecastTimeline::load(int frame)
     Frame &f = m_frames[frame];
     if (f.state == FrameState::Missing || f.state == FrameState::Loading)
         return f.state == FrameState::Loading;
-    if (inMemory(frame))
+    if (isDecoded(frame))
         return true;
     if (f.onDisk) {
         ++m_reads;
@@ -280,8 +292,25 @@ void ForecastTimeline::show(int frame, const QImage &image)
     if (m_playing) {
         m_buffering = false;
         scheduleTick();
+    } else {
+        // After the frame is drawn: the decode would take a core from the drawing.
+        m_warm.start();
     }
     emit changed();
+}
+
+void ForecastTimeline::warmNeighbours()
+{
+    if (m_playing || !isAvailable())
+        return;
+    // The next step either way is from memory when its frame is kept on disk; the server is
+    // asked only when the user steps.
+    for (int frame : {m_current + 1, m_current - 1}) {
+        if (frame < 0 || frame >= m_end || !m_frames[frame].onDisk)
+            continue;
+        if (m_frames[frame].state != FrameState::Loading && !isDecoded(frame))
+            load(frame);
+    }
 }
 
 void ForecastTimeline::goTo(int frame)
@@ -381,7 +410,7 @@ void ForecastTimeline::preload()
         frame = nextPlayable(frame);
         if (frame == m_current)
             break;
-        if (m_frames[frame].state == FrameState::Loading || inMemory(frame))
+        if (m_frames[frame].state == FrameState::Loading || isDecoded(frame))
             continue;
         load(frame);
     }

@@ -33,6 +33,8 @@ public:
     static constexpr int MaxInFlight = 3;
     static constexpr int LoopPauseMs = 1500;
     static constexpr int DefaultFramesPerSecond = 2;
+    // A shown frame's neighbours are read from the disk this long after it, when kept there.
+    static constexpr int WarmDelayMs = 150;
 
     enum class FrameState { Unknown, Loading, Loaded, Failed, Missing };
 
@@ -63,6 +65,8 @@ public:
     QString failure(int frame) const;
     // On disk or in memory: steps to it need no download.
     bool isKept(int frame) const;
+    // Decoded in memory: a step to it needs neither the disk nor the server.
+    bool isDecoded(int frame) const;
     int framesInMemory() const { return int(m_memory.size()); }
 
     void step(int delta);
@@ -112,6 +116,7 @@ private:
     void show(int frame, const QImage &image);
     void tick();
     void preload();
+    void warmNeighbours();
     int nextPlayable(int from) const;
     int inFlight() const;
     void scheduleTick();
@@ -137,4 +142,5 @@ private:
     bool m_buffering = false;
     int m_fps = DefaultFramesPerSecond;
     QTimer m_tick;
+    QTimer m_warm;
 };

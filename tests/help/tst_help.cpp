@@ -320,9 +320,11 @@ void TestHelp::pageSections()
             ++rules;
         }
     }
-    const QStringList expected = {"h1:Skyloom Help",    "h2:Temperature",    "h2:Rain / Snow",
-                                  "h2:Wind / Pressure", "h2:Climate Change", "h2:Day / Night",
-                                  "h2:Settings",        "h2:Keys and mouse", "h2:Data"};
+    const QStringList expected = {"h1:Skyloom Help",      "h2:Temperature",
+                                  "h2:Rain / Snow",       "h2:Wind / Pressure",
+                                  "h2:Climate Change",    "h2:Day / Night",
+                                  "h2:Forecast timeline", "h2:Settings",
+                                  "h2:Keys and mouse",    "h2:Data"};
     QCOMPARE(headings, expected);
     QVERIFY(rules >= expected.size() - 1);
     const QString text = cell.text();
@@ -367,7 +369,7 @@ void TestHelp::rendersWhiteOnBlackWithRedHeadings()
         }
         headingBlocks += block.blockFormat().headingLevel() > 0 ? 1 : 0;
     }
-    QCOMPARE(headingBlocks, 9);
+    QCOMPARE(headingBlocks, 10);
 }
 
 void TestHelp::scrollBars_data()

@@ -6,10 +6,17 @@
 #include "maps/mapdownloader.h"
 #include "maps/timeline.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Answer = TestMapServer::Answer;
 using FrameState = ForecastTimeline::FrameState;
@@ -84,6 +91,7 @@ private slots:
     void slowServerBuffersVisibly();
     void memoryStaysBounded();
     void anotherViewKeepsTheValidTime();
+    void destroyedWhileAFrameDecodes();
 };
 
 void TestTimeline::runsAndValidTimes_data()
@@ -268,7 +276,7 @@ void TestTimeline::newerRunReplacesTheOlder()
                          expected_texture(map_png(frame_colour(2))));
     QCOMPARE(f.timeline.run().name(), QStringLiteral("2023-09-23-00z"));
     QTRY_VERIFY(!QFile::exists(oldFrame));
-    QVERIFY(!QDir(QFileInfo(oldFrame).path()).exists());
+    QTRY_VERIFY(!QDir(QFileInfo(oldFrame).path()).exists());
     QVERIFY(QDir(f.dir.filePath(QStringLiteral("frames/temperature"))).exists());
 }
 
@@ -366,6 +374,48 @@ void TestTimeline::anotherViewKeepsTheValidTime()
     QCOMPARE(f.timeline.current(), 6);
     QCOMPARE(f.colours.last(), expected_texture(map_png(frame_colour(40))).pixel(0, 0));
     QVERIFY(f.server.requestedPaths().contains(frame_path(6, rainRun)));
+}
+
+// The timeline goes while a kept frame is being read on the pool: the frame's file is a
+// named pipe, so the read is held until the test writes it, after the timeline is gone.
+// Nothing comes back to the dead timeline.
+void TestTimeline::destroyedWhileAFrameDecodes()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/frames/temperature/2023-09-22-00z");
+    QVERIFY(QDir().mkpath(folder));
+    const QString pipe = folder + QStringLiteral("/03.png");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    bool written = false;
+    // Should the test stop early, the held read is let go, so the suite cannot hang.
+    const auto unblock = qScopeGuard([&] {
+        if (written)
+            return;
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    // Made before the read starts: a held reader keeps Qt's lock on the image plugins, so
+    // no image may be encoded on this thread until it is let go.
+    const QByteArray png = map_png(frame_colour(3));
+    int shown = 0;
+    {
+        TimelineFixture f(refused_server_url(), dir.path());
+        f.showNow();
+        QVERIFY(f.timeline.isKept(3));
+        QObject::connect(&f.timeline, &ForecastTimeline::frameShown, [&shown] { ++shown; });
+        f.timeline.goTo(3);
+        QVERIFY(f.timeline.isBusy());
+    }
+    QFile writer(pipe);
+    QVERIFY(writer.open(QIODevice::WriteOnly));
+    writer.write(png);
+    writer.close();
+    written = true;
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown, 0);
 }
 
 SKYLOOM_TEST_MAIN(TestTimeline)

@@ -22,6 +22,8 @@ class TestAppSettings : public QObject
 private slots:
     void oneWriteHoldsEveryChange();
     void failedSaveKeepsTheChange();
+    void playbackSpeed_data();
+    void playbackSpeed();
     void fileThatIsNotTextIsMovedAside_data();
     void fileThatIsNotTextIsMovedAside();
 };
@@ -49,6 +51,42 @@ void TestAppSettings::oneWriteHoldsEveryChange()
     QCOMPARE(next.units(), (UnitFlags{true, false, true, false}));
     QVERIFY(next.realisticDayNight());
     QCOMPARE(next.storedLastView(), View::DayNight);
+}
+
+void TestAppSettings::playbackSpeed_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("read");
+    QTest::newRow("none stored") << QByteArray() << 2;
+    QTest::newRow("stored") << QByteArray("[Timeline]\nFramesPerSecond=6\n") << 6;
+    QTest::newRow("too fast") << QByteArray("[Timeline]\nFramesPerSecond=50\n") << 2;
+    QTest::newRow("zero") << QByteArray("[Timeline]\nFramesPerSecond=0\n") << 2;
+    QTest::newRow("not a number") << QByteArray("[Timeline]\nFramesPerSecond=fast\n") << 2;
+}
+
+// The timeline's speed lives in its own section, is written only when changed, and a
+// hand-edited value out of 1..8 falls back to 2.
+void TestAppSettings::playbackSpeed()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, read);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    if (!stored.isEmpty()) {
+        QFile file(folder + QStringLiteral("Skyloom.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+    }
+    AppSettings settings(folder);
+    QCOMPARE(settings.framesPerSecond(), read);
+    settings.setFramesPerSecond(read);
+    QVERIFY(settings.save().ok);
+    QCOMPARE(read_file(settings.store().settings_file_path()).contains("FramesPerSecond=") ,
+             !stored.isEmpty());
+    settings.setFramesPerSecond(7);
+    QVERIFY(settings.save().ok);
+    QVERIFY(read_file(settings.store().settings_file_path()).contains("[Timeline]\nFramesPerSecond=7\n"));
+    QCOMPARE(AppSettings(folder).framesPerSecond(), 7);
 }
 
 // A save that fails leaves the changes marked, so the next save writes them.
