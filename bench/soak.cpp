@@ -9,6 +9,7 @@
 #include "globe/globeview.h"
 #include "maps/mapcache.h"
 #include "maps/mapservice.h"
+#include "maps/timeline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     };
     int resized = 0;
     int toggles = 0;
+    int steps = 0, plays = 0;
     const auto step = [&](int i) {
         choose(views[i % 5]);
         QTest::qWait(5);
@@ -105,6 +107,18 @@ int main(int argc, char *argv[])
         if (i % 25 == 0) {
             form.setRealisticDayNight(!form.realisticDayNight());
             ++toggles;
+        }
+        // The forecast timeline: a step now and then, and a moment of playback.
+        ForecastTimeline &timeline = form.maps().timeline();
+        if (i % 7 == 3 && timeline.isAvailable()) {
+            timeline.step(i % 14 == 3 ? 1 : -1);
+            ++steps;
+        }
+        if (i % 50 == 10 && timeline.isAvailable()) {
+            timeline.play();
+            QTest::qWait(600);
+            timeline.pause();
+            ++plays;
         }
         if (i % 5 == 4)
             waitIdle();
@@ -125,7 +139,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < switches; ++i)
         step(i);
     waitIdle();
-    std::printf("%d view switches, %d resizes, %d realistic toggles\n", switches, resized, toggles);
+    std::printf("%d view switches, %d resizes, %d realistic toggles, %d timeline steps, %d plays\n",
+                switches, resized, toggles, steps, plays);
     std::fflush(stdout);
 
     choose(View::Temperature);

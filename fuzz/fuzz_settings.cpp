@@ -129,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     store.read_unit_flags();
     const ViewKind last = store.read_last_sphere();
     FUZZ_CHECK(last >= View::Temperature && last <= View::DayNight);
+    const int fps = store.read_frames_per_second();
+    FUZZ_CHECK(fps >= 1 && fps <= 8);
     const IniFile ini(f.path);
     for (const char *key : {"Farenheit", "MPH", "IPH", "UTC", "LastSphere"}) {
         const std::optional<QString> value = ini.readString(Section, QLatin1String(key));
@@ -173,12 +175,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(store.save_last_sphere(View::Wind).ok);
     FUZZ_CHECK(non_blank_lines(read_file(f.path)) == non_blank_lines(written));
 
-    // A whole save at close, then the window's place: every key of the three sections it
+    // A whole save at close, then the window's place: every key of the four sections it
     // writes holds its new value once, and the rest stays.
     SettingsStore::Changes changes;
     changes.units = UnitFlags{true, false, true, false};
     changes.lastSphere = View::DayNight;
     changes.realisticDayNight = true;
+    changes.framesPerSecond = 5;
     FUZZ_CHECK(store.save(changes).ok);
     const QByteArray geometry("\x01\xd9\xd0\xcb placed");
     FUZZ_CHECK(store.save_window_geometry(geometry).ok);
@@ -189,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                      {"lastsphere", "5"}})
         expected[{"skyloom", key}] = {value};
     expected[{"daynight", "realistic"}] = {"1"};
+    expected[{"timeline", "framespersecond"}] = {"5"};
     expected[{"window", "geometry"}] = {geometry.toBase64()};
     const Entries whole = parse(blank_broken_section_lines(read_file(f.path)));
     if (whole != expected) {
@@ -197,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(whole == expected);
     }
     FUZZ_CHECK(store.read_realistic_day_night());
+    FUZZ_CHECK(store.read_frames_per_second() == 5);
     FUZZ_CHECK(store.read_window_geometry() == geometry);
     FUZZ_CHECK(store.read_unit_flags() == (UnitFlags{true, false, true, false}));
     return 0;
