@@ -4,6 +4,7 @@
 // second, with how late the latest frame came and the memory it took over the idle window.
 
 #include "app/mainform.h"
+#include "bench/rss.h"
 #include "bench/benchmaps.h"
 #include "bench/pairreport.h"
 #include "globe/globeview.h"
@@ -27,17 +28,6 @@
 #include <memory>
 
 namespace {
-long rss_kib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 // The window on a data folder with a fresh Temperature map and all 64 frames of its run.
 struct Window
 {

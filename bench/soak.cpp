@@ -4,6 +4,7 @@
 // was met: memory growth after warm-up, GL textures alive, the longest time the UI thread
 // was held, and whether every cached map is still a map. Run by `make soak`.
 #include "app/mainform.h"
+#include "bench/rss.h"
 #include "common/mapserver.h"
 #include "common/servedmaps.h"
 #include "globe/globeview.h"
@@ -24,18 +25,6 @@
 #include <cstdio>
 
 namespace {
-// Resident memory now, in KiB.
-long rss_kib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 int count_arg(const QStringList &args, const QString &name, int fallback)
 {
     const int at = args.indexOf(name);
@@ -108,8 +97,12 @@ int main(int argc, char *argv[])
             form.setRealisticDayNight(!form.realisticDayNight());
             ++toggles;
         }
-        // The forecast timeline: a step now and then, and a moment of playback.
+        // The forecast timeline: a step now and then, and a moment of playback, once the
+        // chosen map view's map is there.
         ForecastTimeline &timeline = form.maps().timeline();
+        if (i % 7 == 3 || i % 50 == 10)
+            QTest::qWaitFor([&] { return timeline.isAvailable() || views[i % 5] == View::DayNight; },
+                            2000);
         if (i % 7 == 3 && timeline.isAvailable()) {
             timeline.step(i % 14 == 3 ? 1 : -1);
             ++steps;
