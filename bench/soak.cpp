@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -25,6 +26,33 @@
 #include <cstdio>
 
 namespace {
+// Times every event the UI thread handles, so the longest stall has a name: the receiver's
+// class and the event's type (a queued call is a MetaCall).
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const int type = event->type();
+        QElapsedTimer timer;
+        timer.start();
+        const bool result = QApplication::notify(receiver, event);
+        const qint64 ms = timer.elapsed();
+        if (ms > longest) {
+            longest = ms;
+            what = QStringLiteral("%1, event type %2")
+                       .arg(QString::fromLatin1(receiver->metaObject()->className()))
+                       .arg(type);
+        }
+        return result;
+    }
+
+    qint64 longest = 0;
+    QString what;
+};
+
 int count_arg(const QStringList &args, const QString &name, int fallback)
 {
     const int at = args.indexOf(name);
@@ -35,7 +63,7 @@ int count_arg(const QStringList &args, const QString &name, int fallback)
 int main(int argc, char *argv[])
 {
     QSurfaceFormat::setDefaultFormat(globe_surface_format());
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int switches = count_arg(args, QStringLiteral("--switches"), 2000);
     const int refreshes = count_arg(args, QStringLiteral("--refreshes"), 500);
@@ -128,6 +156,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
 
     measuring = true;
+    app.longest = 0;
     sinceTick.restart();
     for (int i = 0; i < switches; ++i)
         step(i);
@@ -177,6 +206,8 @@ int main(int argc, char *argv[])
                 "no more", verdict(endTextures <= warmTextures));
     std::printf("%-34s %7lld ms %7d ms %8s\n", "longest UI stall", longestStall, 100,
                 verdict(longestStall <= 100));
+    std::printf("%-34s %s (%lld ms)\n", "longest single event", qPrintable(app.what),
+                app.longest);
     std::printf("%-34s %10d %10d %8s\n", "cached files that are no map", badFiles, 0,
                 verdict(badFiles == 0));
     return growth <= 5 && endTextures <= warmTextures && longestStall <= 100 && badFiles == 0 ? 0

@@ -262,8 +262,14 @@ void ForecastTimeline::fetched(const FrameResult &result)
         // The run ends here.
         f.state = FrameState::Missing;
         m_end = std::min(m_end, std::max(frame, m_now + 1));
-        if (m_target >= m_end)
+        if (m_target >= m_end) {
             m_target = m_current;
+            // Playback waited for a frame past the end: on to the loop's start instead.
+            if (m_playing) {
+                m_buffering = false;
+                scheduleTick();
+            }
+        }
         break;
     case FrameResult::Failed:
         f.state = FrameState::Failed;

@@ -288,15 +288,7 @@ void TestTimeline::playbackLoopsAndSkipsFailures()
     f.serveFrames(5);
     f.server.answer(frame_path(4), Answer{500});
     f.showNow();
-    f.timeline.goTo(5);
-    QVERIFY(f.waitIdle());
-    f.timeline.goToNow();
-    // The end of the run is known from a 404 at frame 06.
-    f.timeline.goTo(6);
-    QVERIFY(f.waitIdle());
-    QCOMPARE(f.timeline.frameCount(), 6);
-    f.timeline.goToNow();
-    f.shown.clear();
+    // Nothing known ahead: playback finds the failure and the run's end (404 at 06) itself.
     f.timeline.setFramesPerSecond(8);
     f.timeline.play();
     QVERIFY(f.timeline.isPlaying());
@@ -308,6 +300,8 @@ void TestTimeline::playbackLoopsAndSkipsFailures()
     QVERIFY(f.shown.contains(0));
     QVERIFY(f.shown.indexOf(0) > f.shown.indexOf(5));
     QCOMPARE(f.timeline.state(4), FrameState::Failed);
+    QCOMPARE(f.timeline.frameCount(), 6);
+    QVERIFY(!f.shown.contains(4));
 }
 
 // Frames that come slowly: playback waits for them with the loading mark, and once they
