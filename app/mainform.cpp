@@ -80,6 +80,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, const ProductInfo &product, QWi
     ForecastTimeline &timeline = m_maps->timeline();
     timeline.setFramesPerSecond(m_settings.framesPerSecond());
     m_timeBar = new TimeBar(timeline, view);
+    m_readout->setBottomReserve(TimeBar::BarHeight);
 
     // Their reports.
     connect(m_maps, &MapService::mapReady, this, &TMainForm::mapReady);

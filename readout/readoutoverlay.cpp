@@ -83,9 +83,11 @@ void ReadoutOverlay::refresh()
 void ReadoutOverlay::place()
 {
     m_label->adjustSize();
-    // Map views have their legend bar along the bottom; the box sits just above it.
+    // Map views have their legend bar along the bottom, the time bar over it; the box sits
+    // just above them.
     const ViewKind shown = m_shownView;
-    const int bottom = m_view->height() - (View::isMap(shown) ? Legend::BarHeight : 0) - Margin;
+    const int bottom = m_view->height() - (View::isMap(shown) ? Legend::BarHeight : 0) -
+                       m_bottomReserve - Margin;
     m_label->move(Margin, bottom - m_label->height());
 }
 

@@ -30,6 +30,8 @@ public:
     QLabel *label() const { return m_label; }
     // What the globe shows and in which units; looks again.
     void setView(ViewKind shown, const UnitFlags &units);
+    // Height kept free along the bottom besides the legend bar (the time bar's).
+    void setBottomReserve(int pixels) { m_bottomReserve = pixels; }
     // Looks again at the last pointer position: the globe turned, or its map changed.
     void refresh();
     // Where the pointer is over the globe, after the globe turned with it; or that it left.
@@ -50,6 +52,7 @@ private:
     UnitFlags m_units;
     // Goes with the view, which may still send an event or two on its way out.
     QPointer<QLabel> m_label;
+    int m_bottomReserve = 0;
     std::optional<QPointF> m_pointer;
     // What the globe shows, whose legend bar the box keeps clear of.
     ViewKind m_shownView = View::Temperature;

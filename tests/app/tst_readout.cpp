@@ -6,6 +6,7 @@
 #include "legend/legendbars.h"
 #include "readout/readoutoverlay.h"
 #include "settings/settingsform.h"
+#include "widgets/timebar.h"
 
 #include <QLabel>
 
@@ -80,11 +81,14 @@ void TestReadout::hoverShowsPlaceAndValue()
     // Screen readers get a name and the text in words.
     QVERIFY(!m_label->accessibleName().isEmpty());
     QCOMPARE(m_label->accessibleDescription(), lines[0] + QStringLiteral(", about 20 °C"));
-    // In the bottom-left corner, clear of the legend bar; the status line keeps its text.
+    // In the bottom-left corner, clear of the legend bar and the time bar over it; the
+    // status line keeps its text.
     const QWidget *bar = m_f->form->legendBars().RectangleTemps;
+    const QWidget *timeBar = m_f->form->timeBar();
     QVERIFY(!bar->isHidden());
-    QCOMPARE_LE(m_label->geometry().bottom(), bar->geometry().top());
-    QCOMPARE_GE(m_label->geometry().bottom(), bar->geometry().top() - 12);
+    QCOMPARE(timeBar->geometry().bottom() + 1, bar->geometry().top());
+    QCOMPARE_LE(m_label->geometry().bottom(), timeBar->geometry().top());
+    QCOMPARE_GE(m_label->geometry().bottom(), timeBar->geometry().top() - 12);
     QCOMPARE_LE(m_label->x(), 10);
     QCOMPARE(m_f->status(), status);
 
@@ -119,12 +123,15 @@ void TestReadout::followsUnitsAndView()
     form.ShowView(View::Refresh);
     QVERIFY2(m_label->text().endsWith(QStringLiteral("\n≈ 68 °F")), qPrintable(m_label->text()));
 
-    // Day/Night has no legend bar: the box moves down to the corner and tells the time.
+    // Day/Night has no legend bar: the box moves down to just above the time bar, which is
+    // in the corner now, and tells the time.
     const int mapBottom = m_label->geometry().bottom();
     m_f->choose(View::DayNight);
     QVERIFY2(m_label->text().endsWith(QStringLiteral(" solar time")), qPrintable(m_label->text()));
     QCOMPARE_GT(m_label->geometry().bottom(), mapBottom);
-    QCOMPARE_GE(m_label->geometry().bottom(), m_view->height() - 12);
+    QCOMPARE(form.timeBar()->geometry().bottom() + 1, m_view->height());
+    QCOMPARE_LE(m_label->geometry().bottom(), form.timeBar()->geometry().top());
+    QCOMPARE_GE(m_label->geometry().bottom(), form.timeBar()->geometry().top() - 12);
 }
 
 void TestReadout::restsWhileTheGlobeSpinsOn()
