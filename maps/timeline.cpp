@@ -120,7 +120,9 @@ void ForecastTimeline::setNowMap(ViewKind kind, MapSourceKind source, const QDat
     if (isAvailable() && m_target != m_now)
         kept = validTime(m_target);
     const RunFrame runFrame = run_frame_of(source, stampUtc);
-    if (!runFrame.run.isValid() || image.isNull()) {
+    // The pressure view has no frames on the server.
+    const bool hasFrames = kind >= View::Temperature && kind <= View::ClimateChange;
+    if (!runFrame.run.isValid() || image.isNull() || !hasFrames) {
         clear();
         return;
     }
@@ -131,10 +133,18 @@ void ForecastTimeline::setNowMap(ViewKind kind, MapSourceKind source, const QDat
     remember(m_now, image);
     m_current = m_target = m_now;
     emit changed();
-    if (kept)
-        goTo(m_run.frameAt(*kept));
-    else
+    if (kept) {
+        const int frame = m_run.frameAt(*kept);
+        // Until the kept frame comes, the globe shows what the bar and the status line say.
+        if (frame == m_now || !isDecoded(frame))
+            emit frameShown(image, m_now);
+        goTo(frame);
+    } else {
         m_warm.start();
+    }
+    // A reset while playback waited for a frame stopped its clock.
+    if (m_playing && !m_buffering && !m_tick.isActive())
+        scheduleTick();
 }
 
 void ForecastTimeline::clear()
@@ -259,36 +269,36 @@ void ForecastTimeline::fetched(const FrameResult &result)
         break;
     }
     case FrameResult::Missing:
-        // The run ends here.
         f.state = FrameState::Missing;
-        m_end = std::min(m_end, std::max(frame, m_now + 1));
-        if (m_target >= m_end) {
-            m_target = m_current;
-            // Playback waited for a frame past the end: on to the loop's start instead.
-            if (m_playing) {
-                m_buffering = false;
-                scheduleTick();
-            }
-        }
+        // The first frame missing after "Now" ends the run; one before it is only a gap.
+        if (frame > m_now)
+            m_end = std::min(m_end, frame);
+        if (frame == m_target || m_target >= m_end)
+            abandonTarget();
         break;
     case FrameResult::Failed:
         f.state = FrameState::Failed;
         f.failure = result.error;
         if (frame == m_target && frame != m_current) {
-            if (m_playing) {
-                // Skipped; the next step or loop tries it again.
-                m_target = m_current;
-                m_buffering = false;
-                scheduleTick();
-            } else {
-                m_target = m_current;
+            abandonTarget();
+            // Playback skips it without a word; the next step or loop tries it again.
+            if (!m_playing)
                 emit frameFailed(frame, result.error);
-            }
         }
         break;
     }
     emit changed();
     preload();
+}
+
+void ForecastTimeline::abandonTarget()
+{
+    // The globe stays on the frame it shows; playback goes on from there.
+    m_target = m_current;
+    if (m_playing) {
+        m_buffering = false;
+        scheduleTick();
+    }
 }
 
 void ForecastTimeline::show(int frame, const QImage &image)
@@ -331,9 +341,12 @@ void ForecastTimeline::goTo(int frame)
     if (const QImage *image = inMemory(frame)) {
         if (frame != m_current)
             show(frame, *image);
+        else
+            emit changed();
         return;
     }
-    load(frame);
+    if (!load(frame))
+        m_target = m_current;
     emit changed();
 }
 
@@ -393,7 +406,14 @@ void ForecastTimeline::scheduleTick()
 
 void ForecastTimeline::tick()
 {
-    const int next = nextPlayable(m_current);
+    int next = nextPlayable(m_current);
+    if (next <= m_current) {
+        // A new loop: frames that failed in the last one are tried again.
+        for (Frame &f : m_frames)
+            if (f.state == FrameState::Failed)
+                f.state = FrameState::Unknown;
+        next = nextPlayable(m_current);
+    }
     m_target = next;
     if (const QImage *image = inMemory(next)) {
         show(next, *image);
@@ -401,8 +421,15 @@ void ForecastTimeline::tick()
         return;
     }
     // Behind: wait for it, visibly.
+    if (!load(next)) {
+        // It cannot come at all: skipped from now on.
+        m_frames[next].state = FrameState::Failed;
+        m_frames[next].failure = QStringLiteral("No address for this frame");
+        abandonTarget();
+        emit changed();
+        return;
+    }
     m_buffering = true;
-    load(next);
     emit changed();
     preload();
 }

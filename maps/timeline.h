@@ -114,6 +114,8 @@ private:
     void loaded(int frame, const QImage &image, quint64 generation);
     void fetched(const FrameResult &result);
     void show(int frame, const QImage &image);
+    // The wanted frame cannot come: back to the shown one.
+    void abandonTarget();
     void tick();
     void preload();
     void warmNeighbours();

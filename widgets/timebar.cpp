@@ -153,11 +153,16 @@ TimeBar::TimeBar(ForecastTimeline &timeline, QWidget *parent)
         m_timeline.pause();
         m_timeline.goToNow();
     });
+    // A drag asks for the frame where it ends, not for every frame it crosses.
     connect(m_slider, &QSlider::valueChanged, this, [this](int frame) {
-        if (m_following)
+        if (m_following || m_slider->isSliderDown())
             return;
         m_timeline.pause();
         m_timeline.goTo(frame);
+    });
+    connect(m_slider, &QSlider::sliderReleased, this, [this] {
+        m_timeline.pause();
+        m_timeline.goTo(m_slider->value());
     });
     connect(&m_timeline, &ForecastTimeline::changed, this, &TimeBar::refresh);
     parent->installEventFilter(this);

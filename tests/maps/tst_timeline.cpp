@@ -88,6 +88,7 @@ private slots:
     void keptFramesPlayOfflineAfterARestart();
     void newerRunReplacesTheOlder();
     void playbackLoopsAndSkipsFailures();
+    void gapsBeforeNowAndFailuresDoNotStopPlayback();
     void slowServerBuffersVisibly();
     void memoryStaysBounded();
     void anotherViewKeepsTheValidTime();
@@ -302,6 +303,36 @@ void TestTimeline::playbackLoopsAndSkipsFailures()
     QCOMPARE(f.timeline.state(4), FrameState::Failed);
     QCOMPARE(f.timeline.frameCount(), 6);
     QVERIFY(!f.shown.contains(4));
+}
+
+// A run that lacks its first frames (as when a cached map's run is guessed), a failure and
+// the run's end: playback goes on through all of them, keeps the frames after "Now", and
+// tries the failed frame again on the next loop. A step to a missing frame leaves nothing
+// loading. The pressure view has no frames at all.
+void TestTimeline::gapsBeforeNowAndFailuresDoNotStopPlayback()
+{
+    TimelineFixture f;
+    // 00 and 01 are not served (404); 02 is "Now"; 05 ends the run.
+    f.server.answer(frame_path(3), Answer{500});
+    f.server.answer(frame_path(4), Answer{200, map_png(frame_colour(4))});
+    f.showNow();
+    f.timeline.goTo(0);
+    QVERIFY(f.waitIdle());
+    QCOMPARE(f.timeline.target(), f.timeline.current());
+    QCOMPARE(f.timeline.frameCount(), MaxForecastFrames);
+
+    f.timeline.setFramesPerSecond(8);
+    f.timeline.play();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shown.count(4) >= 2, 20000);
+    QCOMPARE(f.timeline.frameCount(), 5);
+    QVERIFY(!f.shown.contains(3));
+    f.server.answer(frame_path(3), Answer{200, map_png(frame_colour(3))});
+    QTRY_VERIFY_WITH_TIMEOUT(f.shown.contains(3), 20000);
+    f.timeline.pause();
+
+    f.timeline.setNowMap(View::Pressure, Source::TodayFrame, TestNow,
+                         expected_texture(map_png(frame_colour(2))));
+    QVERIFY(!f.timeline.isAvailable());
 }
 
 // Frames that come slowly: playback waits for them with the loading mark, and once they
