@@ -166,6 +166,9 @@ void TestMapService::quietRefreshAndItsRetry()
     f.putCache(View::Temperature, Cached, 60);
     f.service.show(View::Temperature);
     f.service.setShownView(View::Temperature);
+    // The map is on the globe (its file read on the pool) before it turns stale.
+    QVERIFY(f.waitIdle());
+    QCOMPARE(f.outcomes.size(), 1);
     QVERIFY(!f.service.check_map_freshness());
     f.server.answerEverything(Answer{500});
     f.clock.set(TestNow.addSecs(361 * 60));
