@@ -97,6 +97,8 @@ void TestPicture::savePicture()
     form.activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), 20000);
     QTRY_COMPARE(form.shownView(), View::Temperature);
+    // The map is read on the pool; its arrival would write the status line over the result.
+    QTRY_VERIFY(!f.texture().isNull() && !form.maps().readingCache());
     QVERIFY(form.savePictureAction()->isEnabled());
     const QString status = f.status();
     QSignalSpy spy(&form, &TMainForm::pictureSaved);
