@@ -402,24 +402,24 @@ void TMainForm::showNowMap(const MapOutcome &outcome)
                        outcome.image);
 }
 
-bool TMainForm::showingForecastFrame() const
+std::optional<QDateTime> TMainForm::forecastFrameTime() const
 {
     const ForecastTimeline &timeline = m_maps->timeline();
-    return View::isMap(m_shownView) && timeline.isAvailable() && timeline.view() == m_shownView &&
-           !timeline.atNow();
+    if (!View::isMap(m_shownView) || !timeline.isAvailable() || timeline.view() != m_shownView ||
+        timeline.atNow())
+        return std::nullopt;
+    return timeline.validTime(timeline.current());
 }
 
 void TMainForm::showTimeStatus()
 {
     m_timeBar->setUtc(units().utc);
-    if (!showingForecastFrame()) {
+    if (const std::optional<QDateTime> valid = forecastFrameTime())
+        m_status.set_status(forecast_frame_status(m_shownView, *valid, m_clock.nowUtc(),
+                                                  units().utc, QLocale()));
+    else
         m_status.show_clock_status(m_shownView, m_mapSource, units().utc, m_utcStamp,
                                    m_clock.nowUtc());
-        return;
-    }
-    const ForecastTimeline &timeline = m_maps->timeline();
-    m_status.set_status(forecast_frame_status(m_shownView, timeline.validTime(timeline.current()),
-                                              m_clock.nowUtc(), units().utc, QLocale()));
 }
 
 void TMainForm::forecastFrameShown(const QImage &image)
@@ -474,10 +474,9 @@ void TMainForm::updateAccessibleDescription()
     const QPushButton *button = buttonForView(m_shownView);
     DateTimeDays stamp = m_utcStamp;
     QString offset;
-    if (showingForecastFrame()) {
-        const QDateTime valid = m_maps->timeline().validTime(m_maps->timeline().current());
-        stamp = to_days(valid);
-        offset = forecast_offset_text(valid, m_clock.nowUtc());
+    if (const std::optional<QDateTime> valid = forecastFrameTime()) {
+        stamp = to_days(*valid);
+        offset = forecast_offset_text(*valid, m_clock.nowUtc());
     }
     ui->Viewport3D1->setAccessibleDescription(
         globe_description(m_shownView, button ? button->text() : QString(), stamp,
@@ -494,9 +493,8 @@ void TMainForm::updateReadout()
 QString TMainForm::suggestedPictureName() const
 {
     // A map is named by its time; the terminator is now.
-    if (showingForecastFrame())
-        return GlobePicture::suggestedName(
-            m_shownView, m_maps->timeline().validTime(m_maps->timeline().current()));
+    if (const std::optional<QDateTime> valid = forecastFrameTime())
+        return GlobePicture::suggestedName(m_shownView, *valid);
     return GlobePicture::suggestedName(m_shownView, View::isMap(m_shownView) ? from_days(m_utcStamp)
                                                                              : m_clock.nowUtc());
 }

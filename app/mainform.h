@@ -154,7 +154,8 @@ private:
     // The "Now" map of a view: on the globe, unless the user stepped to another frame of it.
     void showNowMap(const MapOutcome &outcome);
     void forecastFrameShown(const QImage &image);
-    bool showingForecastFrame() const;
+    // The valid time of the forecast frame on the globe; none at "Now" and without a timeline.
+    std::optional<QDateTime> forecastFrameTime() const;
     // The status line's second line: the map's date, or the shown forecast frame's.
     void showTimeStatus();
     void forgetQuietFailure();

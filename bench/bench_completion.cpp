@@ -9,6 +9,7 @@
 
 #include "app/mainform.h"
 #include "bench/benchmaps.h"
+#include "bench/sharedwindow.h"
 #include "globe/globerenderer.h"
 #include "globe/globeview.h"
 #include "imaging/mapimage.h"
@@ -97,20 +98,7 @@ struct Window
     std::unique_ptr<TMainForm> form;
 };
 
-// Made on first use; main closes it while the application still exists.
-std::unique_ptr<Window> &window_holder()
-{
-    static std::unique_ptr<Window> w;
-    return w;
-}
-
-Window &window()
-{
-    std::unique_ptr<Window> &w = window_holder();
-    if (!w)
-        w = std::make_unique<Window>();
-    return *w;
-}
+Window &window() { return shared_window<Window>(); }
 
 // Each of these removes the cache file, untimed: a fixed count keeps the run short, where
 // the benchmark's own count would go by the timed part alone.
@@ -291,6 +279,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    window_holder().reset();
+    shared_window_holder<Window>().reset();
     return 0;
 }

@@ -4,9 +4,10 @@
 // second, with how late the latest frame came and the memory it took over the idle window.
 
 #include "app/mainform.h"
-#include "bench/rss.h"
 #include "bench/benchmaps.h"
 #include "bench/pairreport.h"
+#include "bench/rss.h"
+#include "bench/sharedwindow.h"
 #include "globe/globeview.h"
 #include "maps/forecast.h"
 #include "maps/mapcache.h"
@@ -81,19 +82,7 @@ struct Window
     std::unique_ptr<TMainForm> form;
 };
 
-std::unique_ptr<Window> &window_holder()
-{
-    static std::unique_ptr<Window> w;
-    return w;
-}
-
-Window &window()
-{
-    std::unique_ptr<Window> &w = window_holder();
-    if (!w)
-        w = std::make_unique<Window>();
-    return *w;
-}
+Window &window() { return shared_window<Window>(); }
 
 // The floor: one frame of the window with nothing changed, from update() to the swap.
 void BM_RedrawOnly(benchmark::State &state)
@@ -212,7 +201,7 @@ int main(int argc, char *argv[])
     });
     benchmark::RunSpecifiedBenchmarks(&report);
     report_playback();
-    window_holder().reset();
+    shared_window_holder<Window>().reset();
     benchmark::Shutdown();
     return 0;
 }

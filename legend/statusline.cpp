@@ -8,6 +8,14 @@ QString two_lines(ViewKind kind, const QString &second)
 {
     return view_title(kind) + StatusLineBreak + second;
 }
+
+// An instant as "m/d/yyyy hh:nn UTC", or locally as "m/d/yyyy hh:nn AM".
+QString instant_text(const QDateTime &instant, bool utc, const QLocale &locale)
+{
+    if (utc)
+        return format_month_day_year_time(instant.toUTC(), locale, false) + QLatin1String(" UTC");
+    return format_month_day_year_time(instant.toLocalTime(), locale, true);
+}
 } // namespace
 
 QString view_title(ViewKind kind)
@@ -68,21 +76,14 @@ QString file_date_status(ViewKind kind, MapSourceKind source, const QDateTime &w
                          const QLocale &locale)
 {
     // The file's own instant: right in the repeated hour at the end of daylight saving too.
-    if (utc)
-        return two_lines(kind, format_month_day_year_time(written.toUTC(), locale, false) +
-                                   QLatin1String(" UTC") + source_marker(source));
-    return two_lines(kind, format_month_day_year_time(written.toLocalTime(), locale, true) +
-                               source_marker(source));
+    return two_lines(kind, instant_text(written, utc, locale) + source_marker(source));
 }
 
 QString forecast_frame_status(ViewKind kind, const QDateTime &valid, const QDateTime &now, bool utc,
                               const QLocale &locale)
 {
-    const QString time =
-        utc ? format_month_day_year_time(valid.toUTC(), locale, false) + QLatin1String(" UTC")
-            : format_month_day_year_time(valid.toLocalTime(), locale, true);
-    return two_lines(kind, time + QLatin1String(" (") + forecast_offset_text(valid, now) +
-                               QLatin1Char(')'));
+    return two_lines(kind, instant_text(valid, utc, locale) + QLatin1String(" (") +
+                               forecast_offset_text(valid, now) + QLatin1Char(')'));
 }
 
 QString globe_description(ViewKind shown, const QString &viewName, DateTimeDays mapStamp,

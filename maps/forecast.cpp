@@ -32,12 +32,7 @@ RunFrame run_frame_of(MapSourceKind source, const QDateTime &stampUtc)
 
 QString forecast_frame_url(const QString &server, ViewKind kind, const ForecastRun &run, int frame)
 {
-    const QDateTime start = run.start.toUTC();
-    const QDate d = start.date();
-    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    const FrameDate date{QString::number(d.year()), two(d.month()), two(d.day()),
-                         two(start.time().hour()) + QLatin1String("z/"), two(frame)};
-    return get_frame_url(server, kind, date);
+    return get_frame_url(server, kind, run_frame_date(run.start, frame));
 }
 
 QString forecast_offset_text(const QDateTime &valid, const QDateTime &now)

@@ -22,6 +22,14 @@ int hour_bucket(int utcHour)
     return 3;
 }
 
+FrameDate run_frame_date(const QDateTime &runStart, int frame)
+{
+    const QDateTime t = runStart.toUTC();
+    const QDate d = t.date();
+    return {QString::number(d.year()), two_digits(d.month()), two_digits(d.day()),
+            two_digits(t.time().hour()) + QLatin1String("z/"), two_digits(frame)};
+}
+
 FrameDate today_frame_date(const QDateTime &utc)
 {
     const QDateTime t = utc.toUTC();

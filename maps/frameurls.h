@@ -25,6 +25,8 @@ int hour_bucket(int utcHour);
 // The frame date of today's 00z run (or of the previous day's 18z run) at a UTC instant.
 FrameDate today_frame_date(const QDateTime &utc);
 FrameDate yesterday_frame_date(const QDateTime &utc);
+// Any frame of the run that starts at that instant (00z or 18z).
+FrameDate run_frame_date(const QDateTime &runStart, int frame);
 
 // The frame folders of the views 0..3 on a server.
 QStringList frame_prefixes(const QString &server);

@@ -98,7 +98,12 @@ void ForecastTimeline::reset(ViewKind kind, const ForecastRun &run, int nowFrame
             m_frames[frame].state = FrameState::Loaded;
         }
     }
-    removeOlderRuns();
+    // Once per run and view, not at every switch between views.
+    QString &cleaned = m_cleanedRuns[kind];
+    if (cleaned != run.name()) {
+        cleaned = run.name();
+        removeOlderRuns();
+    }
 }
 
 void ForecastTimeline::removeOlderRuns()

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -131,6 +132,8 @@ private:
     ViewKind m_kind = View::Temperature;
     ForecastRun m_run;
     std::vector<Frame> m_frames;
+    // The run whose older runs were last removed, per view.
+    std::map<ViewKind, QString> m_cleanedRuns;
     // Most recently used first.
     std::list<Decoded> m_memory;
     int m_end = 0;

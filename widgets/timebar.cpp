@@ -40,24 +40,25 @@ TimeSlider::TimeSlider(const ForecastTimeline &timeline, QWidget *parent)
     setMouseTracking(true);
 }
 
-int TimeSlider::xOf(int frame) const
+int TimeSlider::handleLength() const
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
-    const int handle =
-        style()->pixelMetric(QStyle::PM_SliderLength, &option, this);
-    const int span = width() - handle;
+    return style()->pixelMetric(QStyle::PM_SliderLength, &option, this);
+}
+
+int TimeSlider::xOf(int frame) const
+{
+    const int handle = handleLength();
     return handle / 2 +
-           QStyle::sliderPositionFromValue(minimum(), maximum(), frame, span, false);
+           QStyle::sliderPositionFromValue(minimum(), maximum(), frame, width() - handle, false);
 }
 
 int TimeSlider::frameAt(int x) const
 {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const int handle = style()->pixelMetric(QStyle::PM_SliderLength, &option, this);
-    return QStyle::sliderValueFromPosition(minimum(), maximum(), x - handle / 2,
-                                           width() - handle, false);
+    const int handle = handleLength();
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), x - handle / 2, width() - handle,
+                                           false);
 }
 
 QString TimeSlider::frameToolTip(int frame) const
@@ -204,10 +205,8 @@ void TimeBar::paintEvent(QPaintEvent *)
 void TimeBar::refresh()
 {
     const bool available = m_timeline.isAvailable();
-    for (QWidget *w : {static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_play),
-                       static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_now),
-                       static_cast<QWidget *>(m_slider)})
-        w->setEnabled(available);
+    m_play->setEnabled(available);
+    m_slider->setEnabled(available);
     m_slider->setVisible(available || m_none->text().isEmpty());
     m_none->setVisible(!available && !m_none->text().isEmpty());
     const bool playing = m_timeline.isPlaying();

@@ -26,6 +26,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    int handleLength() const;
     int xOf(int frame) const;
 
     const ForecastTimeline &m_timeline;
