@@ -108,7 +108,12 @@ CommandLine parse_command_line(const QStringList &arguments)
     const QCommandLineOption mapServer(QStringLiteral("map-server"),
                                        QStringLiteral("Fetches the maps from URL (https only)."),
                                        QStringLiteral("URL"));
-    parser.addOptions({help, version, view, dataDir, mapServer});
+    const QCommandLineOption renderer(
+        QStringLiteral("renderer"),
+        QStringLiteral("Draws the globe with NAME: cpu (no OpenGL) or gl. Without it, OpenGL "
+                       "draws where the display has a graphics card's, the CPU otherwise."),
+        QStringLiteral("NAME"));
+    parser.addOptions({help, version, view, dataDir, mapServer, renderer});
 
     // The help text names the program by its argv[0] only when a QCoreApplication exists,
     // and none does yet: name it here.
@@ -158,6 +163,17 @@ CommandLine parse_command_line(const QStringList &arguments)
                     .arg(text),
                 QString());
         result.mapServer = url;
+    }
+    if (parser.isSet(renderer)) {
+        const QString name = parser.value(renderer).toLower();
+        if (name == QLatin1String("cpu"))
+            result.rendering = GlobeRendering::Cpu;
+        else if (name == QLatin1String("gl"))
+            result.rendering = GlobeRendering::Gl;
+        else
+            return refuse(QStringLiteral("unknown renderer '%1': choose cpu or gl.")
+                              .arg(parser.value(renderer)),
+                          usage);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/globetypes.h"
+#include "globe/glprobe.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,8 @@ struct CommandLine
     std::optional<ViewKind> startView;
     std::optional<QString> dataDir;
     std::optional<QUrl> mapServer; // always https
+    // Cpu or Gl when asked; the program picks for the display otherwise.
+    GlobeRendering rendering = GlobeRendering::Auto;
 };
 
 // arguments as in argv, the program first. Qt's own options (-platform, -style, ...) are

@@ -30,6 +30,7 @@ int main(int argc, char *argv[])
     MainFormSetup setup;
     setup.startView = commandLine.startView;
     setup.dataDir = commandLine.dataDir.value_or(QString());
+    setup.rendering = commandLine.rendering;
     if (commandLine.mapServer)
         setup.mapServer = commandLine.mapServer->toString(QUrl::StripTrailingSlash);
     TMainForm mainForm(setup);

@@ -6,7 +6,7 @@
 #include "globe/globecontroller.h"
 #include "globe/globeinput.h"
 #include "globe/globerenderer.h"
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 #include "help/helpform.h"
 #include "legend/statusline.h"
 #include "maps/forecast.h"
@@ -72,7 +72,14 @@ TMainForm::TMainForm(const MainFormSetup &setup, const ProductInfo &product, QWi
     m_maps->setTextureFits(&GlobeRenderer::fitsKnownMaxTextureSize);
     m_globe = new GlobeController(m_clock, this);
     m_globe->setRealisticDayNight(m_settings.realisticDayNight());
-    GlobeView *view = ui->Viewport3D1;
+    GlobeViewport *view = ui->Viewport3D1;
+    // Only the asking costs: a context on an offscreen surface.
+    const GlobeRendering rendering =
+        setup.rendering == GlobeRendering::Cpu
+            ? GlobeRendering::Cpu
+            : choose_rendering(setup.rendering, probe_opengl());
+    view->setRendering(rendering);
+    qCInfo(startupLog, "globe drawn by %s", rendering == GlobeRendering::Cpu ? "the CPU" : "OpenGL");
     view->setScene(&m_globe->scene());
     auto *input = new GlobeInput(view, *m_globe);
     m_readout = new ReadoutOverlay(view, m_globe->scene(), m_clock);
@@ -143,11 +150,11 @@ TMainForm::TMainForm(const MainFormSetup &setup, const ProductInfo &product, QWi
     if (!m_maps->hasPrefetch())
         m_globe->loadEarthAndNight();
     if (startupLog().isInfoEnabled()) {
-        connect(view, &QOpenGLWidget::frameSwapped, this, [this, view] {
+        connect(view, &GlobeViewport::frameShown, this, [this, view] {
             const GlobeScene &scene = m_globe->scene();
             if (scene.ClimateSphere.isVisible() && !scene.climateTexture.image().isNull()) {
                 qCInfo(startupLog, "first frame with a map");
-                disconnect(view, &QOpenGLWidget::frameSwapped, this, nullptr);
+                disconnect(view, &GlobeViewport::frameShown, this, nullptr);
             }
         });
     }
@@ -170,7 +177,7 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 GlobeScene &TMainForm::scene() const { return m_globe->scene(); }
 const QString &TMainForm::dataDir() const { return m_maps->cache().dataDir(); }
-GlobeView *TMainForm::viewport() const { return ui->Viewport3D1; }
+GlobeViewport *TMainForm::viewport() const { return ui->Viewport3D1; }
 BusyIndicator *TMainForm::busyIndicator() const { return ui->AniIndicator1; }
 QAction *TMainForm::savePictureAction() const { return m_actions->savePictureAction(); }
 QMenu *TMainForm::globeMenu() const { return m_actions->menu(); }

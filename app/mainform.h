@@ -2,6 +2,7 @@
 
 #include "core/datetime.h"
 #include "core/globetypes.h"
+#include "globe/glprobe.h"
 #include "legend/legendbars.h"
 #include "legend/statuslinelabel.h"
 #include "settings/appsettings.h"
@@ -27,7 +28,7 @@ class GlobeActions;
 class GlobeController;
 class GlobePicture;
 class GlobeScene;
-class GlobeView;
+class GlobeViewport;
 class MapService;
 class ReadoutOverlay;
 class THelpForm;
@@ -44,6 +45,7 @@ struct MainFormSetup
     QString mapServer;                 // empty: the public map server
     QString dataDir;                   // empty: the platform's data folder
     std::optional<ViewKind> startView; // instead of the stored last view, at the first start
+    GlobeRendering rendering = GlobeRendering::Auto;
 };
 
 // The main window. It builds the services (maps, globe, settings) and the pieces of the
@@ -61,7 +63,7 @@ public:
     TimeBar *timeBar() const { return m_timeBar; }
     GlobeController &globe() const { return *m_globe; }
     GlobeScene &scene() const;
-    GlobeView *viewport() const;
+    GlobeViewport *viewport() const;
     QLabel *statusLabel() const { return m_status.label(); }
     BusyIndicator *busyIndicator() const;
     Drawer *drawer() const { return m_drawer; }

@@ -11,7 +11,7 @@
 #include "bench/benchmaps.h"
 #include "bench/sharedwindow.h"
 #include "globe/globerenderer.h"
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 #include "imaging/mapimage.h"
 #include "maps/mapcache.h"
 #include "maps/mapdownloader.h"
@@ -179,8 +179,8 @@ BENCHMARK_CAPTURE(BM_MakeSphereTexture, fresh_pages, Heap::Fresh)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The completion and the globe's next frame, which uploads the new climate texture: what
-// the UI thread spends before the map is on screen.
+// The completion and the globe's next frame on the screen, which takes the new climate
+// texture in (uploaded by the GL, or its levels made by the CPU renderer).
 void BM_CompletionAndFrame(benchmark::State &state)
 {
     use_heap(Heap::Reused);
@@ -188,15 +188,18 @@ void BM_CompletionAndFrame(benchmark::State &state)
     const QString path = w.form->maps().cache().cache_file_name(View::Temperature);
     QFile::remove(path);
     const MapDownloadResult result = completed_temperature();
-    GlobeView *view = w.form->viewport();
+    GlobeViewport *view = w.form->viewport();
+    bool shown = false;
+    const auto connection =
+        QObject::connect(view, &GlobeViewport::frameShown, [&shown] { shown = true; });
     for (auto _ : state) {
+        shown = false;
         w.form->maps().download_completed(result);
-        view->repaint();
-        view->makeCurrent();
-        view->context()->functions()->glFinish();
-        view->doneCurrent();
+        while (!shown)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         w.removeCacheFile(state, path);
     }
+    QObject::disconnect(connection);
 }
 BENCHMARK(BM_CompletionAndFrame)
     ->Iterations(CacheWaits)

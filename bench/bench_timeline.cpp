@@ -8,7 +8,8 @@
 #include "bench/pairreport.h"
 #include "bench/rss.h"
 #include "bench/sharedwindow.h"
-#include "globe/globeview.h"
+#include "globe/globerenderer.h"
+#include "globe/globeviewport.h"
 #include "maps/forecast.h"
 #include "maps/mapcache.h"
 #include "maps/mapdownloader.h"
@@ -69,7 +70,7 @@ struct Window
         bool shown = false;
         auto shownConnection = QObject::connect(&timeline(), &ForecastTimeline::frameShown,
                                                 [&] { shown = true; });
-        auto swapConnection = QObject::connect(form->viewport(), &QOpenGLWidget::frameSwapped,
+        auto swapConnection = QObject::connect(form->viewport(), &GlobeViewport::frameShown,
                                                [&] { swapped = shown; });
         timeline().goTo(frame);
         if (!QTest::qWaitFor([&] { return swapped; }, 5000))
@@ -90,7 +91,7 @@ void BM_RedrawOnly(benchmark::State &state)
     Window &w = window();
     for (auto _ : state) {
         bool swapped = false;
-        auto connection = QObject::connect(w.form->viewport(), &QOpenGLWidget::frameSwapped,
+        auto connection = QObject::connect(w.form->viewport(), &GlobeViewport::frameShown,
                                            [&] { swapped = true; });
         w.form->viewport()->update();
         if (!QTest::qWaitFor([&] { return swapped; }, 5000))

@@ -7,7 +7,8 @@
 #include "bench/rss.h"
 #include "common/mapserver.h"
 #include "common/servedmaps.h"
-#include "globe/globeview.h"
+#include "globe/globerenderer.h"
+#include "globe/globeviewport.h"
 #include "maps/mapcache.h"
 #include "maps/mapservice.h"
 #include "maps/timeline.h"
@@ -129,7 +130,7 @@ int main(int argc, char *argv[])
         // chosen map view's map is there.
         ForecastTimeline &timeline = form.maps().timeline();
         if (i % 7 == 3 || i % 50 == 10)
-            QTest::qWaitFor([&] { return timeline.isAvailable() || views[i % 5] == View::DayNight; },
+            (void)QTest::qWaitFor([&] { return timeline.isAvailable() || views[i % 5] == View::DayNight; },
                             2000);
         if (i % 7 == 3 && timeline.isAvailable()) {
             timeline.step(i % 14 == 3 ? 1 : -1);
@@ -151,7 +152,7 @@ int main(int argc, char *argv[])
     waitIdle();
     QTest::qWait(500);
     const long warm = rss_kib();
-    const int warmTextures = form.viewport()->renderer().textureCount();
+    const int warmTextures = form.viewport()->textureCount();
     std::printf("warm-up done: RSS %.1f MiB, %d GL textures\n", warm / 1024.0, warmTextures);
     std::fflush(stdout);
 
@@ -186,7 +187,7 @@ int main(int argc, char *argv[])
     measuring = false;
     QTest::qWait(500);
     const long end = rss_kib();
-    const int endTextures = form.viewport()->renderer().textureCount();
+    const int endTextures = form.viewport()->textureCount();
 
     int badFiles = 0;
     for (ViewKind kind : {View::Temperature, View::RainSnow, View::Wind, View::ClimateChange}) {

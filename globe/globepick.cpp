@@ -58,3 +58,41 @@ QPoint texel_at(QSize size, const GlobePoint &point)
     const int y = qBound(0, int(std::floor(point.v * size.height())), qMax(0, size.height() - 1));
     return {x, y};
 }
+
+QRectF sphere_screen_rect(const QMatrix4x4 &model, const QMatrix4x4 &viewProjection, QVector3D eye,
+                   QSizeF pixel)
+{
+    const QRectF screen(-1, -1, 2, 2);
+    const QVector3D centre = model.map(QVector3D());
+    const float radius = 0.5f * qMax(model.mapVector(QVector3D(1, 0, 0)).length(),
+                                     qMax(model.mapVector(QVector3D(0, 1, 0)).length(),
+                                          model.mapVector(QVector3D(0, 0, 1)).length()));
+    const QVector3D toCentre = centre - eye;
+    const float distance = toCentre.length();
+    if (distance <= radius * 1.001f)
+        return screen;
+    // The cone of rays touching the sphere crosses the plane through its centre, square to
+    // the line of sight, in a circle of this radius; a square around it covers the sphere.
+    const float half = distance * radius / std::sqrt(distance * distance - radius * radius);
+    const QVector3D forward = toCentre / distance;
+    QVector3D side = QVector3D::crossProduct(forward, QVector3D(0, 1, 0));
+    if (side.length() < 1e-3f)
+        side = QVector3D::crossProduct(forward, QVector3D(1, 0, 0));
+    side.normalize();
+    const QVector3D up = QVector3D::crossProduct(side, forward);
+    qreal x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const float sx : {-1.0f, 1.0f}) {
+        for (const float sy : {-1.0f, 1.0f}) {
+            const QVector4D clip =
+                viewProjection * QVector4D(centre + half * (sx * side + sy * up), 1);
+            if (clip.w() <= 1e-6f)
+                return screen;
+            x0 = qMin(x0, qreal(clip.x() / clip.w()));
+            x1 = qMax(x1, qreal(clip.x() / clip.w()));
+            y0 = qMin(y0, qreal(clip.y() / clip.w()));
+            y1 = qMax(y1, qreal(clip.y() / clip.w()));
+        }
+    }
+    const qreal mx = 2 * pixel.width(), my = 2 * pixel.height();
+    return QRectF(QPointF(x0 - mx, y0 - my), QPointF(x1 + mx, y1 + my)).intersected(screen);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMatrix4x4>
 #include <QPoint>
+#include <QRectF>
+#include <QVector3D>
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
@@ -30,3 +33,9 @@ std::optional<GlobePoint> pick_globe(const GlobeScene &scene, const SceneNode &s
 // The texel of an image of `size` that lies under a point, the nearest one as a lookup
 // without filtering reads it.
 QPoint texel_at(QSize size, const GlobePoint &point);
+
+// A sphere's box on the screen in normalised device coordinates, with two pixels (of size
+// `pixel` in those coordinates) to spare for the faded edge, clipped to the screen; the
+// whole screen when the eye is at or inside it. Both renderers draw only inside it.
+QRectF sphere_screen_rect(const QMatrix4x4 &model, const QMatrix4x4 &viewProjection, QVector3D eye,
+                          QSizeF pixel);

@@ -1,6 +1,9 @@
 #include "globe/globerenderer.h"
 
+#include "globe/glprobe.h"
+#include "globe/globepick.h"
 #include "globe/globescene.h"
+#include "globe/texturelevels.h"
 
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
@@ -191,76 +194,6 @@ QString first_line(const QString &log)
 
 std::atomic<int> known_max_texture_size{0};
 
-bool is_software(const char *rendererName)
-{
-    const QByteArray name = QByteArray(rendererName ? rendererName : "").toLower();
-    return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swiftshader") ||
-           name.contains("software");
-}
-
-// Whether Qt's 32-bit pixels (B, G, R, A in memory on little-endian machines) are already
-// premultiplied: by their format, or because every texel is opaque.
-bool premultiplied_bgra(const QImage &image)
-{
-    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
-        return false;
-    switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return true;
-    case QImage::Format_ARGB32:
-        for (int y = 0; y < image.height(); ++y) {
-            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(row[x]) != 255)
-                    return false;
-        }
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The sphere's box in normalised device coordinates, with two pixels to spare for the
-// faded edge, clipped to the screen; the whole screen when the eye is at or inside it.
-QRectF screen_rect(const QMatrix4x4 &model, const QMatrix4x4 &viewProjection, QVector3D eye,
-                   QSizeF pixel)
-{
-    const QRectF screen(-1, -1, 2, 2);
-    const QVector3D centre = model.map(QVector3D());
-    const float radius = 0.5f * qMax(model.mapVector(QVector3D(1, 0, 0)).length(),
-                                     qMax(model.mapVector(QVector3D(0, 1, 0)).length(),
-                                          model.mapVector(QVector3D(0, 0, 1)).length()));
-    const QVector3D toCentre = centre - eye;
-    const float distance = toCentre.length();
-    if (distance <= radius * 1.001f)
-        return screen;
-    // The cone of rays touching the sphere crosses the plane through its centre, square to
-    // the line of sight, in a circle of this radius; a square around it covers the sphere.
-    const float half = distance * radius / std::sqrt(distance * distance - radius * radius);
-    const QVector3D forward = toCentre / distance;
-    QVector3D side = QVector3D::crossProduct(forward, QVector3D(0, 1, 0));
-    if (side.length() < 1e-3f)
-        side = QVector3D::crossProduct(forward, QVector3D(1, 0, 0));
-    side.normalize();
-    const QVector3D up = QVector3D::crossProduct(side, forward);
-    qreal x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (const float sx : {-1.0f, 1.0f}) {
-        for (const float sy : {-1.0f, 1.0f}) {
-            const QVector4D clip =
-                viewProjection * QVector4D(centre + half * (sx * side + sy * up), 1);
-            if (clip.w() <= 1e-6f)
-                return screen;
-            x0 = qMin(x0, qreal(clip.x() / clip.w()));
-            x1 = qMax(x1, qreal(clip.x() / clip.w()));
-            y0 = qMin(y0, qreal(clip.y() / clip.w()));
-            y1 = qMax(y1, qreal(clip.y() / clip.w()));
-        }
-    }
-    const qreal mx = 2 * pixel.width(), my = 2 * pixel.height();
-    return QRectF(QPointF(x0 - mx, y0 - my), QPointF(x1 + mx, y1 + my)).intersected(screen);
-}
-
 QVector3D rgb(const QColor &c) { return QVector3D(c.redF(), c.greenF(), c.blueF()); }
 } // namespace
 
@@ -311,7 +244,8 @@ void GlobeRenderer::initialize()
     }
     // Anisotropic filtering is nearly free on a GPU but doubles the frame time of a software
     // rasteriser, where the globe must still turn smoothly.
-    const bool software = is_software(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    const bool software = names_software_rasteriser(
+        QByteArray(reinterpret_cast<const char *>(glGetString(GL_RENDERER))));
     if (!software && (context->hasExtension("GL_EXT_texture_filter_anisotropic") ||
                       context->hasExtension("GL_ARB_texture_filter_anisotropic"))) {
         GLfloat maximum = 1;
@@ -436,27 +370,6 @@ GLuint GlobeRenderer::textureFor(const SceneTexture &texture, FrameReport &repor
     return gpu.id;
 }
 
-namespace {
-// Level k+1 from level k over the columns of the smaller image: each texel the rounded mean
-// of the 2 x 2 block above it (a row or column stands in twice where a side is 1).
-void halve(const QImage &larger, QImage &smaller, ColumnSpan columns)
-{
-    const int lastX = larger.width() - 1, lastY = larger.height() - 1;
-    for (int y = 0; y < smaller.height(); ++y) {
-        const uchar *top = larger.constScanLine(qMin(2 * y, lastY));
-        const uchar *bottom = larger.constScanLine(qMin(2 * y + 1, lastY));
-        uchar *out = smaller.scanLine(y);
-        for (int x = columns.begin; x < columns.end; ++x) {
-            const int left = 4 * qMin(2 * x, lastX), right = 4 * qMin(2 * x + 1, lastX);
-            for (int c = 0; c < 4; ++c)
-                out[4 * x + c] = uchar(
-                    (top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) >>
-                    2);
-        }
-    }
-}
-} // namespace
-
 void GlobeRenderer::uploadLevel(int level, const QImage &image, GLenum layout, ColumnSpan columns)
 {
     const int count = columns.end - columns.begin;
@@ -505,7 +418,7 @@ void GlobeRenderer::uploadWhole(GpuTexture &gpu, const QImage &image, GLenum lay
     for (int level = 1; larger->width() > 1 || larger->height() > 1; ++level) {
         QImage smaller(qMax(1, larger->width() / 2), qMax(1, larger->height() / 2),
                        QImage::Format_RGBA8888_Premultiplied);
-        halve(*larger, smaller, {0, smaller.width()});
+        halve_columns(*larger, smaller, {0, smaller.width()});
         upload(level, smaller);
         // Kept only where column edits will halve them again.
         if (keepMipmaps) {
@@ -531,7 +444,7 @@ void GlobeRenderer::uploadColumns(GpuTexture &gpu, const QImage &image,
             QImage &smaller = gpu.mipmaps[level - 1];
             // The texels whose 2 x 2 blocks reach into the changed columns.
             span = {span.begin / 2, qMin(smaller.width(), (span.end + 1) / 2)};
-            halve(*larger, smaller, span);
+            halve_columns(*larger, smaller, span);
             uploadLevel(level, smaller, gpu.layout, span);
             larger = &smaller;
         }
@@ -550,7 +463,7 @@ void GlobeRenderer::drawSphere(const GlobeScene &scene, const SceneNode &node,
     if (!id)
         return;
     const QMatrix4x4 model = node.modelMatrix();
-    const QRectF rect = screen_rect(model, frame.viewProjection, frame.eye, frame.pixelSize);
+    const QRectF rect = sphere_screen_rect(model, frame.viewProjection, frame.eye, frame.pixelSize);
     if (rect.isEmpty())
         return;
     glActiveTexture(GL_TEXTURE0);

@@ -1,6 +1,5 @@
 #include "readout/readoutoverlay.h"
 
-#include "globe/globeview.h"
 #include "legend/legendbars.h"
 #include "readout/pointerreadout.h"
 
@@ -11,7 +10,7 @@ namespace {
 constexpr int Margin = 6;
 } // namespace
 
-ReadoutOverlay::ReadoutOverlay(GlobeView *view, const GlobeScene &scene, const Clock &clock)
+ReadoutOverlay::ReadoutOverlay(QWidget *view, const GlobeScene &scene, const Clock &clock)
     : QObject(view)
     , m_view(view)
     , m_scene(scene)

@@ -13,7 +13,7 @@
 #include <optional>
 
 class GlobeScene;
-class GlobeView;
+class QWidget;
 
 // The small box in the globe view's bottom-left corner, above the legend bar, that says
 // where the pointer is on the globe and what the map shows there. It looks only when the
@@ -25,7 +25,7 @@ class ReadoutOverlay : public QObject
 
 public:
     // Lives as long as the view, a child of it.
-    ReadoutOverlay(GlobeView *view, const GlobeScene &scene, const Clock &clock);
+    ReadoutOverlay(QWidget *view, const GlobeScene &scene, const Clock &clock);
 
     QLabel *label() const { return m_label; }
     // What the globe shows and in which units; looks again.
@@ -46,7 +46,7 @@ protected:
 private:
     void place();
 
-    GlobeView *m_view;
+    QWidget *m_view;
     const GlobeScene &m_scene;
     const Clock &m_clock;
     UnitFlags m_units;

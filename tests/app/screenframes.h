@@ -2,32 +2,28 @@
 
 #include <QEvent>
 #include <QImage>
-#include <QOpenGLWidget>
+#include "globe/globeviewport.h"
+
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 
-// Watches what a GL view puts on the screen: the frames it draws (a paint of the view
-// followed by the swap that shows it) and the window's pixels as the screen has them.
-// A texture in the scene or grabFramebuffer() would show a frame that was never asked for.
+// Watches what the globe view puts on the screen: the frames it draws and hands to the
+// screen (by either renderer) and the window's pixels as the screen has them. A texture in
+// the scene or grabFramebuffer() would show a frame that was never asked for.
 class ScreenFrames : public QObject
 {
 public:
-    explicit ScreenFrames(QOpenGLWidget *view)
+    explicit ScreenFrames(GlobeViewport *view)
         : m_view(view)
     {
-        view->installEventFilter(this);
-        connect(view, &QOpenGLWidget::frameSwapped, this, [this] {
-            if (m_painted)
-                ++m_drawn;
-            m_painted = false;
-        });
+        connect(view, &GlobeViewport::frameStarted, this, [this](int serial) { m_started = serial; });
+        connect(view, &GlobeViewport::frameShown, this, [this](int serial) { m_shown = serial; });
     }
 
-    // Frames drawn and swapped so far.
-    int drawn() const { return m_drawn; }
-    // Paints of the view so far, swapped or not yet.
-    int paints() const { return m_paints; }
+    // Frames started so far, shown or not yet: a mark for waitForCentre, which waits for a
+    // frame started after it, one that took the scene as it is now.
+    int drawn() const { return m_started; }
 
     // The view's window as the screen shows it, in the window's own pixels.
     QImage window() const
@@ -44,16 +40,16 @@ public:
         return window().pixel(middle);
     }
 
-    // Waits until a frame drawn after `since` has reached the screen with `accept` true of
-    // its middle; fails after `timeoutMs`. Every check follows a swap.
+    // Waits until a frame started after `since` has reached the screen with `accept` true
+    // of its middle; fails after `timeoutMs`. Every check follows a frame shown.
     bool waitForCentre(int since, const std::function<bool(QRgb)> &accept, int timeoutMs = 5000)
     {
         int checked = since;
         return QTest::qWaitFor(
             [&] {
-                if (m_drawn == checked)
+                if (m_shown <= checked)
                     return false;
-                checked = m_drawn;
+                checked = m_shown;
                 return accept(centre());
             },
             timeoutMs);
@@ -66,21 +62,10 @@ public:
         return QTest::qWaitFor([&] { return accept(centre()); }, timeoutMs);
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_view && event->type() == QEvent::Paint) {
-            ++m_paints;
-            m_painted = true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
 private:
-    QOpenGLWidget *m_view;
-    int m_drawn = 0;
-    int m_paints = 0;
-    bool m_painted = false;
+    GlobeViewport *m_view;
+    int m_started = 0;
+    int m_shown = 0;
 };
 
 // Colours within a few steps of each other per channel, as a filtered texel may differ.

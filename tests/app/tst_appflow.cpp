@@ -2,6 +2,7 @@
 #include "common/testsupport.h"
 
 #include "app/mainform.h"
+#include "app/windowfixture.h"
 #include "common/servedmaps.h"
 #include "globe/globecontroller.h"
 #include "help/helpform.h"
@@ -37,6 +38,7 @@ struct App
         setup.mapServer = refused_server_url();
         setup.dataDir = dataDir;
         setup.startView = startView;
+        setup.rendering = test_rendering();
         main = std::make_unique<TMainForm>(setup);
         help = main->helpForm();
         settings = main->settingsForm();

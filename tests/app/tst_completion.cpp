@@ -1,4 +1,5 @@
 #include "app/windowfixture.h"
+#include "globe/globeviewport.h"
 #include "common/testsupport.h"
 
 #include "globe/globerenderer.h"
@@ -250,6 +251,8 @@ void TestCompletion::twentyPressesNeverBlock()
 void TestCompletion::mapLargerThanTheGlCanHoldIsNotLoaded()
 {
     WindowFixture f;
+    if (f.form->viewport()->rendering() == GlobeRendering::Cpu)
+        QSKIP("The CPU renderer takes a map of any size.");
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
     QTRY_VERIFY(GlobeRenderer::knownMaxTextureSize() > 0);

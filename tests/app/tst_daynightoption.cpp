@@ -2,7 +2,7 @@
 
 #include "app/windowfixture.h"
 #include "globe/daynight.h"
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 
 #include <QFile>
 #include <QMenu>

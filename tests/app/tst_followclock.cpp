@@ -4,7 +4,7 @@
 #include "app/windowfixture.h"
 
 #include "globe/daynight.h"
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 #include "globe/solarposition.h"
 
 #include <optional>

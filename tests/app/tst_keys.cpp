@@ -3,7 +3,7 @@
 #include "app/windowfixture.h"
 
 #include "globe/daynight.h"
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 #include "help/helpform.h"
 #include "settings/settingsform.h"
 

@@ -3,7 +3,7 @@
 #include "app/screenframes.h"
 #include "app/windowfixture.h"
 
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 
 using Answer = TestMapServer::Answer;
 
@@ -90,7 +90,6 @@ void TestOnScreen::arrivalReachesTheScreen()
         QVERIFY(screen.waitUntilCentre(isCached));
     // The start map may come before the first frame or after it: either frame counts.
     const int before = arrival == Arrival::StartMap ? 0 : screen.drawn();
-    const int paintsBefore = arrival == Arrival::StartMap ? 0 : screen.paints();
 
     switch (arrival) {
     case Arrival::FirstDownload:
@@ -132,12 +131,13 @@ void TestOnScreen::arrivalReachesTheScreen()
         // Back before the answer or the images came; from here on the screen stays.
         f.choose(View::Temperature);
         QVERIFY(screen.waitUntilCentre(isCached));
-        QTest::qWait(100);
-        const int settled = screen.paints();
+        // Past the rest after a quick change, which may draw the globe once more in full.
+        QTest::qWait(GlobeViewport::RestMs + 150);
+        const int settled = screen.drawn();
         QVERIFY(f.waitIdle());
         QTRY_VERIFY_WITH_TIMEOUT(!form.loadingImages(), 20000);
         QTest::qWait(300);
-        QCOMPARE(screen.paints(), settled);
+        QCOMPARE(screen.drawn(), settled);
         QVERIFY(near_colour(screen.centre(), centre));
         return;
     }
@@ -153,7 +153,6 @@ void TestOnScreen::arrivalReachesTheScreen()
     QVERIFY2(shown, qPrintable(QStringLiteral("no frame with the change; the middle of the globe "
                                               "shows #%1")
                                    .arg(screen.centre(), 8, 16, QLatin1Char('0'))));
-    QVERIFY(screen.paints() > paintsBefore);
 }
 
 SKYLOOM_TEST_MAIN(TestOnScreen)

@@ -2,7 +2,7 @@
 
 #include "app/windowfixture.h"
 
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -119,7 +119,7 @@ void TestPicture::savePicture()
         return;
     }
     const QImage picture(path);
-    GlobeView *view = form.viewport();
+    GlobeViewport *view = form.viewport();
     QCOMPARE(picture.size(), view->size() * view->devicePixelRatio());
     // The status text over the top, the legend bar along the bottom.
     QVERIFY(has_light_pixel(picture, 0, 39));

@@ -2,7 +2,7 @@
 
 #include "app/windowfixture.h"
 
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 #include "legend/legendbars.h"
 #include "readout/readoutoverlay.h"
 #include "settings/settingsform.h"
@@ -14,20 +14,20 @@ namespace {
 // The temperature legend's colour at 20 °C.
 constexpr QRgb TwentyDegrees = 0xFFFBAE2A;
 
-void move_pointer(GlobeView *view, QPointF pos)
+void move_pointer(GlobeViewport *view, QPointF pos)
 {
     QMouseEvent move(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
 }
 
-void leave(GlobeView *view)
+void leave(GlobeViewport *view)
 {
     QEvent event(QEvent::Leave);
     QCoreApplication::sendEvent(view, &event);
 }
 
-QPointF middle(const GlobeView *view) { return QRectF(view->rect()).center(); }
+QPointF middle(const GlobeViewport *view) { return QRectF(view->rect()).center(); }
 } // namespace
 
 class TestReadout : public QObject
@@ -45,7 +45,7 @@ private slots:
 
 private:
     std::unique_ptr<WindowFixture> m_f;
-    GlobeView *m_view = nullptr;
+    GlobeViewport *m_view = nullptr;
     QLabel *m_label = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include "app/windowfixture.h"
 
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 
 #include <QAction>
 #include <QFile>

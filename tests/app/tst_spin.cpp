@@ -2,7 +2,7 @@
 
 #include "app/windowfixture.h"
 
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 
 #include <QPoint>
 #include <QPointingDevice>
@@ -18,7 +18,7 @@ void step_motion_clock(TMainForm &form)
 }
 
 // A left-button drag on the globe view through its moves, then released.
-void drag(GlobeView *view, const QList<QPoint> &moves)
+void drag(GlobeViewport *view, const QList<QPoint> &moves)
 {
     QPoint at(200, 200);
     QTest::mousePress(view, Qt::LeftButton, {}, at);
@@ -131,7 +131,7 @@ void TestSpin::touchSwipe()
     step_motion_clock(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    GlobeView *view = form.viewport();
+    GlobeViewport *view = form.viewport();
     QTest::touchEvent(view, screen).press(0, QPoint(100, 100));
     QTest::touchEvent(view, screen).move(0, QPoint(115, 100));
     QTest::touchEvent(view, screen).move(0, QPoint(130, 100));

@@ -3,7 +3,7 @@
 #include "app/screenframes.h"
 #include "app/windowfixture.h"
 
-#include "globe/globeview.h"
+#include "globe/globeviewport.h"
 #include "maps/timeline.h"
 #include "widgets/timebar.h"
 

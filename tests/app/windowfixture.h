@@ -20,6 +20,14 @@
 
 // A main window whose maps come from a local server (or from nowhere: a refused port), with
 // the test clock at 14:30 UTC on 22 September 2023 and a data folder of its own.
+// The renderer the window tests draw the globe with: SKYLOOM_TEST_RENDERER=cpu or gl, as
+// ctest runs the suite once with each; the program's own choice otherwise.
+inline GlobeRendering test_rendering()
+{
+    const QByteArray name = qgetenv("SKYLOOM_TEST_RENDERER");
+    return name == "gl" ? GlobeRendering::Gl : name == "cpu" ? GlobeRendering::Cpu : GlobeRendering::Auto;
+}
+
 struct WindowFixture
 {
     explicit WindowFixture(bool withServer = true)
@@ -38,6 +46,7 @@ struct WindowFixture
         setup.clock = &clock;
         setup.mapServer = server ? server->baseUrl() : refused_server_url();
         setup.dataDir = dataDir.isEmpty() ? dir.path() : dataDir;
+        setup.rendering = test_rendering();
         form = std::make_unique<TMainForm>(setup);
         if (waitForTextures)
             QVERIFY(QTest::qWaitFor([this] { return !form->loadingImages(); }, 20000));
@@ -70,6 +79,7 @@ struct WindowFixture
         setup.clock = &clock;
         setup.mapServer = refused_server_url();
         setup.dataDir = dir.path();
+        setup.rendering = test_rendering();
         return std::make_unique<TMainForm>(setup);
     }
     QImage texture() const { return form->scene().climateTexture.image(); }

@@ -20,7 +20,13 @@ private slots:
     void parse();
     void usageNamesTheProgramAndEveryOption();
     void versionIsTheProjectVersion();
+    void renderer_data();
+    void renderer();
+    void chooseRendering_data();
+    void chooseRendering();
 };
+
+Q_DECLARE_METATYPE(GlobeRendering)
 
 void TestCli::parse_data()
 {
@@ -158,6 +164,72 @@ void TestCli::versionIsTheProjectVersion()
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
                 .match(QStringLiteral(SKYLOOM_VERSION))
                 .hasMatch());
+}
+
+void TestCli::renderer_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status"); // -1: the app goes on
+    QTest::addColumn<GlobeRendering>("rendering");
+    QTest::newRow("not asked") << QStringList() << -1 << GlobeRendering::Auto;
+    QTest::newRow("cpu") << QStringList{"--renderer", "cpu"} << -1 << GlobeRendering::Cpu;
+    QTest::newRow("GL in capitals") << QStringList{"--renderer=GL"} << -1 << GlobeRendering::Gl;
+    QTest::newRow("unknown") << QStringList{"--renderer", "vulkan"} << 2 << GlobeRendering::Auto;
+    QTest::newRow("no name") << QStringList{"--renderer"} << 2 << GlobeRendering::Auto;
+}
+
+void TestCli::renderer()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(GlobeRendering, rendering);
+    const CommandLine result =
+        parse_command_line(QStringList{QStringLiteral("/usr/bin/skyloom")} + arguments);
+    QCOMPARE(result.exitNow, status >= 0);
+    if (result.exitNow) {
+        QCOMPARE(result.exitStatus, status);
+        QVERIFY2(result.message.contains(QStringLiteral("renderer")), qPrintable(result.message));
+        return;
+    }
+    QCOMPARE(result.rendering, rendering);
+}
+
+void TestCli::chooseRendering_data()
+{
+    QTest::addColumn<GlobeRendering>("asked");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("drawsGlobe");
+    QTest::addColumn<QByteArray>("renderer");
+    QTest::addColumn<GlobeRendering>("chosen");
+    const QByteArray gpu("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)");
+    const QByteArray llvmpipe("llvmpipe (LLVM 15.0.6, 256 bits)");
+    using R = GlobeRendering;
+    QTest::newRow("a GPU") << R::Auto << true << true << gpu << R::Gl;
+    QTest::newRow("llvmpipe") << R::Auto << true << true << llvmpipe << R::Cpu;
+    QTest::newRow("softpipe") << R::Auto << true << true << QByteArray("softpipe") << R::Cpu;
+    QTest::newRow("SwiftShader") << R::Auto << true << true
+                                 << QByteArray("Google SwiftShader") << R::Cpu;
+    QTest::newRow("no context") << R::Auto << false << false << QByteArray() << R::Cpu;
+    QTest::newRow("too old for the shaders") << R::Auto << true << false << gpu << R::Cpu;
+    QTest::newRow("GL asked on llvmpipe") << R::Gl << true << true << llvmpipe << R::Gl;
+    QTest::newRow("GL asked without a context") << R::Gl << false << false << QByteArray() << R::Cpu;
+    QTest::newRow("CPU asked on a GPU") << R::Cpu << true << true << gpu << R::Cpu;
+}
+
+// The renderer for what the display offers: the GL only where it is a GPU's, or asked for
+// and usable; the CPU wherever else, so the globe is always drawn.
+void TestCli::chooseRendering()
+{
+    QFETCH(GlobeRendering, asked);
+    QFETCH(bool, available);
+    QFETCH(bool, drawsGlobe);
+    QFETCH(QByteArray, renderer);
+    QFETCH(GlobeRendering, chosen);
+    OpenGlProbe probe;
+    probe.available = available;
+    probe.drawsGlobe = drawsGlobe;
+    probe.renderer = renderer;
+    QCOMPARE(choose_rendering(asked, probe), chosen);
 }
 
 SKYLOOM_TEST_MAIN(TestCli)

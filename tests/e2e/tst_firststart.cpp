@@ -90,6 +90,8 @@ class TestFirstStart : public QObject
 private slots:
     void initTestCase();
     void mapIsDrawnWithoutInput();
+    void globeIsDrawnByEitherRenderer_data();
+    void globeIsDrawnByEitherRenderer();
 
 private:
     QTemporaryDir m_dir;
@@ -178,6 +180,68 @@ void TestFirstStart::mapIsDrawnWithoutInput()
         20000);
     QVERIFY2(drawn, qPrintable(QStringLiteral("%1 pixels of the map on the screen").arg(shown)));
     QCOMPARE(skyloom.state(), QProcess::Running);
+}
+
+void TestFirstStart::globeIsDrawnByEitherRenderer_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("glIntegration"); // QT_XCB_GL_INTEGRATION; empty: as it is
+    QTest::addColumn<QString>("drawnBy");
+    QTest::newRow("no OpenGL on the display") << QStringList() << QByteArray("none")
+                                              << QStringLiteral("the CPU");
+    QTest::newRow("--renderer cpu") << QStringList{QStringLiteral("--renderer"), QStringLiteral("cpu")}
+                                    << QByteArray() << QStringLiteral("the CPU");
+    QTest::newRow("--renderer gl") << QStringList{QStringLiteral("--renderer"), QStringLiteral("gl")}
+                                   << QByteArray() << QStringLiteral("OpenGL");
+    // The display offers no GL: asking for it still draws the globe.
+    QTest::newRow("--renderer gl without OpenGL")
+        << QStringList{QStringLiteral("--renderer"), QStringLiteral("gl")} << QByteArray("none")
+        << QStringLiteral("the CPU");
+}
+
+// The program with a fresh cached map and no server: whichever renderer draws, the map is
+// on the screen, and the program says which one drew it.
+void TestFirstStart::globeIsDrawnByEitherRenderer()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, glIntegration);
+    QFETCH(QString, drawnBy);
+    QTemporaryDir data;
+    QFile map(data.filePath(QStringLiteral("temps.png")));
+    QVERIFY(map.open(QIODevice::WriteOnly));
+    map.write(map_png(Served));
+    map.close();
+    QTRY_COMPARE(pixels_on_screen(Served), 0);
+
+    QProcess skyloom;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("skyloom.startup.info=true"));
+    if (!glIntegration.isEmpty())
+        environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QString::fromLatin1(glIntegration));
+    skyloom.setProcessEnvironment(environment);
+    skyloom.start(program(), QStringList{QStringLiteral("--data-dir"), data.path(),
+                                         QStringLiteral("--map-server"),
+                                         QStringLiteral("https://127.0.0.1:9")} +
+                                 arguments);
+    QVERIFY2(skyloom.waitForStarted(10000), qPrintable(skyloom.errorString()));
+    const auto stop = qScopeGuard([&skyloom] {
+        skyloom.terminate();
+        if (!skyloom.waitForFinished(5000))
+            skyloom.kill();
+        skyloom.waitForFinished(5000);
+    });
+    int shown = 0;
+    const bool drawn = QTest::qWaitFor(
+        [&shown] {
+            shown = pixels_on_screen(Served);
+            return shown > 5000;
+        },
+        20000);
+    QVERIFY2(drawn, qPrintable(QStringLiteral("%1 pixels of the map on the screen").arg(shown)));
+    QCOMPARE(skyloom.state(), QProcess::Running);
+    const QString log = QString::fromLocal8Bit(skyloom.readAllStandardError());
+    QVERIFY2(log.contains(QStringLiteral("globe drawn by ") + drawnBy), qPrintable(log));
 }
 
 SKYLOOM_TEST_MAIN(TestFirstStart)

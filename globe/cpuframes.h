@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+
+#include <memory>
+
+template <typename Receiver> class PoolMailbox;
+class CpuGlobeRenderer;
+class GlobeScene;
+
+// Draws frames of the globe scene on the thread pool, in row bands side by side, and hands
+// each finished image back on this object's thread. One frame at a time: the UI thread
+// never waits for one, it asks for the next when frameReady comes.
+class CpuFrames : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CpuFrames(QObject *parent = nullptr);
+    ~CpuFrames() override;
+
+    // Starts a frame of the scene as it is now, one sample for every step x step pixels.
+    // False, and nothing started, while a frame is still being drawn.
+    bool start(const GlobeScene &scene, QSize size, int step);
+    bool drawing() const { return m_drawing; }
+    // Textures whose levels the renderer held at the last frame.
+    int textureCount() const { return m_textureCount; }
+
+signals:
+    // A finished frame, with how long it took from start() to its last row.
+    void frameReady(const QImage &image, int step, qint64 nanoseconds);
+
+private:
+    struct Job;
+    static void drawBand(const std::shared_ptr<Job> &job, int band);
+
+    std::shared_ptr<PoolMailbox<CpuFrames>> m_mailbox;
+    // Touched only by the frame being drawn, so never by two threads at once.
+    std::shared_ptr<CpuGlobeRenderer> m_renderer;
+    bool m_drawing = false;
+    int m_textureCount = 0;
+};
