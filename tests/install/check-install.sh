@@ -86,7 +86,9 @@ page_options() {
        on && /^       -/ { sub(/^ +/, ""); n = $0; next }
        on && n && /^              [^ ]/ { sub(/^ +/, ""); print n "|" $0; n = "" }'
 }
-from_help=$(env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 "$program" --help | help_options)
+# In English, as the page is written.
+from_help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE LC_ALL=C.UTF-8 "$program" --help |
+  help_options)
 from_page=$(page_options <<<"$shown")
 [ -n "$from_help" ] || fail "no options read from --help"
 [ "$from_help" = "$from_page" ] ||
