@@ -54,10 +54,11 @@ fuzz: deps
 fuzz-ci: deps
 	FUZZ_SEED=1 bash scripts/fuzz.sh $(FUZZ_CI_SECONDS)
 
-# The Debian package, $(BUILD_DIR)/skyloom_<version>_<arch>.deb; only the program is built.
+# The Debian package, $(BUILD_DIR)/skyloom_<version>_<arch>.deb; only the program, its
+# manual page and its changelog are built.
 package: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-	cmake --build $(BUILD_DIR) -j$$(nproc) --target skyloom
+	cmake --build $(BUILD_DIR) -j$$(nproc) --target skyloom skyloom-docs
 	cd $(BUILD_DIR) && cpack -G DEB
 
 format:

@@ -26,12 +26,40 @@ foreach(size ${SKYLOOM_ICON_SIZES})
           RENAME ${SKYLOOM_APP_ID}.png)
 endforeach()
 
+# The manual page, its synopsis and options from the built program's --help; and the
+# changelog, both gzip'd without time stamps as Debian wants them.
+set(SKYLOOM_SUMMARY "weather globe with the day's weather maps")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/skyloom.1 ${CMAKE_BINARY_DIR}/skyloom.1.gz
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:skyloom>
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/packaging/skyloom.1.in
+          -DOUTPUT=${CMAKE_BINARY_DIR}/skyloom.1 -DVERSION=${PROJECT_VERSION}
+          -DDATE=${SKYLOOM_RELEASE_DATE} "-DSUMMARY=${SKYLOOM_SUMMARY}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+  DEPENDS skyloom ${CMAKE_SOURCE_DIR}/packaging/skyloom.1.in
+          ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+  COMMENT "Writing the manual page from skyloom --help"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog
+          ${CMAKE_BINARY_DIR}/changelog
+  COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/changelog
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(skyloom-docs ALL DEPENDS ${CMAKE_BINARY_DIR}/skyloom.1.gz
+                                          ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/skyloom.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Named for the package, whatever the project is called.
+set(SKYLOOM_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/skyloom)
+install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${SKYLOOM_DOCDIR})
+
 # `make package` in the build folder: skyloom_<version>_<arch>.deb.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME skyloom)
 set(CPACK_PACKAGE_VENDOR Brightwell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "weather globe with the day's weather maps")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${SKYLOOM_SUMMARY}")
 # CPack puts the summary first and indents these lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Skyloom shows the Earth as a 3D globe draped with today's global weather

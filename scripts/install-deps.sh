@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything the build, the app, the tests, the benchmarks
 # and the fuzzing need, on a bare system too: CPack's Debian package wants `file` and
-# dpkg-shlibdeps (dpkg-dev), the time zone tests tzdata. Quick when all of it is already
+# dpkg-shlibdeps (dpkg-dev), the time zone tests tzdata, the package test lintian, the
+# manual page's test man-db (which brings groff). Quick when all of it is already
 # there. Fuzzing takes clang with its runtime libraries (libFuzzer and the sanitizers are in
 # libclang-rt-14-dev) and llvm-symbolizer (llvm-14), which puts file and line into sanitizer
 # reports.
@@ -12,7 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libgl1-mesa-dri
   libsimpleini-dev libcpp-httplib-dev libssl-dev openssl libbenchmark-dev
   xvfb xauth fonts-dejavu-core tzdata ca-certificates
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian man-db
   clang libclang-rt-14-dev llvm-14
 )
 

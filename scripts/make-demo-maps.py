@@ -46,9 +46,11 @@ WIND = [0xFFFFFF, 0xF0F0F0, 0xBEE6FC, 0x78AFEC, 0x3278DC, 0x00A010, 0x40D038,
         0xA00000, 0xC86868, 0xD4948E, 0xE0C0B4, 0xFEECE0]                  # cells
 CHANGE = [0xFFFFFF, 0xDCB6FE, 0x132297, 0xFFFFFF, 0x740000, 0xFA0000, 0xFFB2B1]  # -30..30, ramp
 
-# Rain and snow cells start at these mm/h (the legend labels 0.1, 0.5, 2, 5, 15, 25 sit on
-# every other cell); wind cells at these knots (labels 0, 8, 16, 25, ... on every other cell).
+# Rain cells start at these mm/h (the legend labels 0.1, 0.5, 2, 5, 15, 25 sit on every other
+# cell), snow cells at these (labels 0.1, 0.5, 2, 5, 10, 15; the readout's in-between bounds
+# fill the rest); wind cells at these knots (labels 0, 8, 16, 25, ... on every other cell).
 RAIN_MM = [0.1, 0.3, 0.5, 1.0, 2.0, 3.5, 5.0, 10.0, 15.0, 20.0, 25.0]
+SNOW_MM = [0.1, 0.3, 0.5, 1.0, 2.0, 3.5, 5.0, 7.5, 10.0, 12.5, 15.0]
 WIND_KNOTS = [0, 4, 8, 12, 16, 20, 25, 30, 35, 40, 45, 52, 60, 70, 80, 90, 100, 110, 120]
 
 LAND_TINT = np.array([226, 222, 212], np.float32)   # no rain, over land
@@ -332,7 +334,7 @@ def main():
     print("rain/snow:", source)
     base = np.where(is_land[..., None], LAND_TINT, SEA_TINT)
     snow = warm < 0.5
-    rain_colours = np.where(snow[..., None], cells(rate, RAIN_MM, SNOW), cells(rate, RAIN_MM, RAIN))
+    rain_colours = np.where(snow[..., None], cells(rate, SNOW_MM, SNOW), cells(rate, RAIN_MM, RAIN))
     colours = np.where((rate >= RAIN_MM[0])[..., None], rain_colours, base)
     maps["rain"] = compose(colours, inside, coast, "Rain/Snow  1 Jan 2001 00 UTC")
 

@@ -71,20 +71,26 @@ INNER
 
 repeat() { local n=$1 key=$2 i; for ((i = 0; i < n; i++)); do printf '%s ' "$key"; done; }
 zoom=$(repeat 5 plus)
-# The globe starts facing about 60 degrees west; Left turns it to show places further east.
-# Day/Night faces the evening terminator of the moment the script runs, where the sun sets
-# (about 18 h local solar time).
-terminator_keys() {
-    local minutes delta
+# The globe starts with the meridian under the sun facing the window, so where it starts
+# depends on the hour the script runs. facing LONGITUDE gives the arrow keys that turn it from
+# there to LONGITUDE (degrees east; Left shows places further east), the same picture at any
+# hour to within the equation of time and a key's 5 degrees.
+sun_longitude() {
+    local minutes
     minutes=$(( 10#$(date -u +%H) * 60 + 10#$(date -u +%M) ))
-    delta=$(( ((18 * 60 - minutes) / 4 + 60 + 540) % 360 - 180 ))
+    echo $(( (12 * 60 - minutes) / 4 ))
+}
+facing() {
+    local delta
+    delta=$(( (($1 - $(sun_longitude)) % 360 + 540) % 360 - 180 ))
     if [ "$delta" -ge 0 ]; then repeat $(( delta / 5 )) Left; else repeat $(( -delta / 5 )) Right; fi
 }
 
 mkdir -p "$docs"
-shot temperature "$docs/screenshot.png"
-shot rain "$docs/rain.png" main "$data" "$zoom $(repeat 6 Left)"
-shot wind "$docs/wind-mph.png" main "$mph" "$zoom $(repeat 10 Left)"
-shot change "$docs/change.png" main "$data" "$zoom $(repeat 22 Left)"
-shot daynight "$docs/day-night.png" main "$data" "$zoom $(terminator_keys)"
+shot temperature "$docs/screenshot.png" main "$data" "$zoom $(facing -60)"
+shot rain "$docs/rain.png" main "$data" "$zoom $(facing -30)"
+shot wind "$docs/wind-mph.png" main "$mph" "$zoom $(facing -10)"
+shot change "$docs/change.png" main "$data" "$zoom $(facing 50)"
+# Day/Night faces the evening terminator, 90 degrees east of the sun.
+shot daynight "$docs/day-night.png" main "$data" "$zoom $(repeat 18 Left)"
 shot temperature "$docs/settings.png" settings "$data" ""
