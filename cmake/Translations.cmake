@@ -14,7 +14,7 @@ set(SKYLOOM_TR_SOURCES)
 foreach(target skyloom_base skyloom_gui skyloom)
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
-    if(source MATCHES "\\.(cpp|h|ui)$" AND NOT IS_ABSOLUTE source)
+    if(source MATCHES "\\.(cpp|h|ui)$" AND NOT IS_ABSOLUTE "${source}")
       list(APPEND SKYLOOM_TR_SOURCES ${CMAKE_SOURCE_DIR}/${source})
     endif()
   endforeach()
@@ -26,3 +26,7 @@ qt_add_translations(skyloom_base
   INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}
   LUPDATE_OPTIONS ${SKYLOOM_LUPDATE_OPTIONS}
   RESOURCE_PREFIX /i18n)
+
+# What the translation test runs lupdate on, to see that the .ts files are up to date.
+list(JOIN SKYLOOM_TR_SOURCES "\n" sources_lines)
+file(WRITE ${CMAKE_BINARY_DIR}/translation-sources.txt "${sources_lines}\n")

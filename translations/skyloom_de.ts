@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
     <name>CommandLine</name>
@@ -8,7 +9,7 @@
         <translation>%1 (oder %2)</translation>
     </message>
     <message>
-        <source>Shows the Earth as a 3D globe draped with the day's weather maps.</source>
+        <source>Shows the Earth as a 3D globe draped with the day&apos;s weather maps.</source>
         <translation>Zeigt die Erde als 3D-Globus mit den Wetterkarten des Tages.</translation>
     </message>
     <message>
@@ -21,12 +22,12 @@
     </message>
     <message>
         <source>Starts with the view NAME: %1.</source>
-        <extracomment>--help: NAME is the value's placeholder as the line above the text shows it.</extracomment>
+        <extracomment>--help: NAME is the value&apos;s placeholder as the line above the text shows it.</extracomment>
         <translation>Startet mit der Ansicht NAME: %1.</translation>
     </message>
     <message>
         <source>NAME</source>
-        <extracomment>--help: the placeholder of --view's value.</extracomment>
+        <extracomment>--help: the placeholder of --view&apos;s value.</extracomment>
         <translation>NAME</translation>
     </message>
     <message>
@@ -35,7 +36,7 @@
     </message>
     <message>
         <source>DIR</source>
-        <extracomment>--help: the placeholder of --data-dir's folder.</extracomment>
+        <extracomment>--help: the placeholder of --data-dir&apos;s folder.</extracomment>
         <translation>ORDNER</translation>
     </message>
     <message>
@@ -44,7 +45,7 @@
     </message>
     <message>
         <source>URL</source>
-        <extracomment>--help: the placeholder of --map-server's address.</extracomment>
+        <extracomment>--help: the placeholder of --map-server&apos;s address.</extracomment>
         <translation>URL</translation>
     </message>
     <message>
@@ -52,11 +53,11 @@
         <translation>Aufruf: %1 [Optionen]</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'.</source>
+        <source>unexpected argument &apos;%1&apos;.</source>
         <translation>unerwartetes Argument „%1“.</translation>
     </message>
     <message>
-        <source>unknown view '%1': choose one of %2.</source>
+        <source>unknown view &apos;%1&apos;: choose one of %2.</source>
         <translation>unbekannte Ansicht „%1“: Wählen Sie eine von %2.</translation>
     </message>
     <message>
@@ -64,7 +65,7 @@
         <translation>--data-dir braucht einen Ordner.</translation>
     </message>
     <message>
-        <source>--map-server needs an https:// URL with a host name, not '%1'.</source>
+        <source>--map-server needs an https:// URL with a host name, not &apos;%1&apos;.</source>
         <translation>--map-server braucht eine https://-URL mit Rechnernamen, nicht „%1“.</translation>
     </message>
 </context>
@@ -266,47 +267,47 @@
     <name>Readout</name>
     <message>
         <source>about </source>
-        <extracomment>Spoken by a screen reader in place of the readout's "≈ ".</extracomment>
+        <extracomment>Spoken by a screen reader in place of the readout&apos;s &quot;≈ &quot;.</extracomment>
         <translation>etwa </translation>
     </message>
     <message>
         <source> to </source>
-        <extracomment>Spoken by a screen reader in place of the dash of a range, as in "16–20 kt".</extracomment>
+        <extracomment>Spoken by a screen reader in place of the dash of a range, as in &quot;16–20 kt&quot;.</extracomment>
         <translation> bis </translation>
     </message>
     <message>
         <source>over %1</source>
-        <extracomment>The readout's heaviest class of rain, snow or wind: "over 25".</extracomment>
+        <extracomment>The readout&apos;s heaviest class of rain, snow or wind: &quot;over 25&quot;.</extracomment>
         <translation>über %1</translation>
     </message>
     <message>
         <source>up to %1</source>
-        <extracomment>The readout's lightest class of rain or snow in inches: "up to .01".</extracomment>
+        <extracomment>The readout&apos;s lightest class of rain or snow in inches: &quot;up to .01&quot;.</extracomment>
         <translation>bis %1</translation>
     </message>
     <message>
         <source>≈ %1 %2</source>
-        <extracomment>The readout's value of a map colour: "≈ 23 °C". Keep the "≈ ".</extracomment>
+        <extracomment>The readout&apos;s value of a map colour: &quot;≈ 23 °C&quot;. Keep the &quot;≈ &quot;.</extracomment>
         <translation>≈ %1 %2</translation>
     </message>
     <message>
         <source>Rain %1 or snow %2 %3</source>
-        <extracomment>The readout where rain and snow share a colour: "Rain over 25 or snow over 15 mm/h".</extracomment>
+        <extracomment>The readout where rain and snow share a colour: &quot;Rain over 25 or snow over 15 mm/h&quot;.</extracomment>
         <translation>Regen %1 oder Schnee %2 %3</translation>
     </message>
     <message>
         <source>Rain %1 %2</source>
-        <extracomment>The readout's rain class: "Rain 1–2 mm/h".</extracomment>
+        <extracomment>The readout&apos;s rain class: &quot;Rain 1–2 mm/h&quot;.</extracomment>
         <translation>Regen %1 %2</translation>
     </message>
     <message>
         <source>Snow %1 %2</source>
-        <extracomment>The readout's snow class: "Snow 1–2 mm/h".</extracomment>
+        <extracomment>The readout&apos;s snow class: &quot;Snow 1–2 mm/h&quot;.</extracomment>
         <translation>Schnee %1 %2</translation>
     </message>
     <message>
         <source>%1° %2 %3° %4</source>
-        <extracomment>Latitude and longitude under the pointer: "41.9° N 12.5° E".</extracomment>
+        <extracomment>Latitude and longitude under the pointer: &quot;41.9° N 12.5° E&quot;.</extracomment>
         <translation>%1° %2 %3° %4</translation>
     </message>
     <message>
@@ -329,7 +330,7 @@
     </message>
     <message>
         <source>%1 solar time</source>
-        <extracomment>The mean solar time under the pointer in the Day/Night view: "2:05 PM solar time".</extracomment>
+        <extracomment>The mean solar time under the pointer in the Day/Night view: &quot;2:05 PM solar time&quot;.</extracomment>
         <translation>%1 Sonnenzeit</translation>
     </message>
 </context>
@@ -376,17 +377,17 @@
     </message>
     <message>
         <source>Globe showing %1 at %2</source>
-        <extracomment>What a screen reader says of the globe: %1 the view's button text, %2 the time now.</extracomment>
+        <extracomment>What a screen reader says of the globe: %1 the view&apos;s button text, %2 the time now.</extracomment>
         <translation>Globus zeigt %1 um %2</translation>
     </message>
     <message>
         <source>Globe showing the %1 map of %2</source>
-        <extracomment>What a screen reader says of the globe: %1 the view's button text, %2 the map's date.</extracomment>
+        <extracomment>What a screen reader says of the globe: %1 the view&apos;s button text, %2 the map&apos;s date.</extracomment>
         <translation>Globus zeigt die Karte %1 vom %2</translation>
     </message>
     <message>
         <source> (forecast, %1)</source>
-        <extracomment>Added to "Globe showing the %1 map of %2": how far the forecast frame is from now.</extracomment>
+        <extracomment>Added to &quot;Globe showing the %1 map of %2&quot;: how far the forecast frame is from now.</extracomment>
         <translation> (Vorhersage, %1)</translation>
     </message>
     <message>
@@ -551,7 +552,7 @@
     </message>
     <message>
         <source>Now</source>
-        <extracomment>The time bar's button back to the present map; short, the bar is narrow.</extracomment>
+        <extracomment>The time bar&apos;s button back to the present map; short, the bar is narrow.</extracomment>
         <translation>Jetzt</translation>
     </message>
     <message>

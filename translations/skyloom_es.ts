@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
     <name>CommandLine</name>
@@ -8,7 +9,7 @@
         <translation>%1 (o %2)</translation>
     </message>
     <message>
-        <source>Shows the Earth as a 3D globe draped with the day's weather maps.</source>
+        <source>Shows the Earth as a 3D globe draped with the day&apos;s weather maps.</source>
         <translation>Muestra la Tierra como un globo 3D cubierto con los mapas del tiempo del día.</translation>
     </message>
     <message>
@@ -21,12 +22,12 @@
     </message>
     <message>
         <source>Starts with the view NAME: %1.</source>
-        <extracomment>--help: NAME is the value's placeholder as the line above the text shows it.</extracomment>
+        <extracomment>--help: NAME is the value&apos;s placeholder as the line above the text shows it.</extracomment>
         <translation>Empieza con la vista NOMBRE: %1.</translation>
     </message>
     <message>
         <source>NAME</source>
-        <extracomment>--help: the placeholder of --view's value.</extracomment>
+        <extracomment>--help: the placeholder of --view&apos;s value.</extracomment>
         <translation>NOMBRE</translation>
     </message>
     <message>
@@ -35,7 +36,7 @@
     </message>
     <message>
         <source>DIR</source>
-        <extracomment>--help: the placeholder of --data-dir's folder.</extracomment>
+        <extracomment>--help: the placeholder of --data-dir&apos;s folder.</extracomment>
         <translation>CARPETA</translation>
     </message>
     <message>
@@ -44,7 +45,7 @@
     </message>
     <message>
         <source>URL</source>
-        <extracomment>--help: the placeholder of --map-server's address.</extracomment>
+        <extracomment>--help: the placeholder of --map-server&apos;s address.</extracomment>
         <translation>URL</translation>
     </message>
     <message>
@@ -52,11 +53,11 @@
         <translation>Uso: %1 [opciones]</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'.</source>
+        <source>unexpected argument &apos;%1&apos;.</source>
         <translation>argumento inesperado «%1».</translation>
     </message>
     <message>
-        <source>unknown view '%1': choose one of %2.</source>
+        <source>unknown view &apos;%1&apos;: choose one of %2.</source>
         <translation>vista desconocida «%1»: elija una de %2.</translation>
     </message>
     <message>
@@ -64,7 +65,7 @@
         <translation>--data-dir necesita una carpeta.</translation>
     </message>
     <message>
-        <source>--map-server needs an https:// URL with a host name, not '%1'.</source>
+        <source>--map-server needs an https:// URL with a host name, not &apos;%1&apos;.</source>
         <translation>--map-server necesita una URL https:// con nombre de servidor, no «%1».</translation>
     </message>
 </context>
@@ -266,47 +267,47 @@
     <name>Readout</name>
     <message>
         <source>about </source>
-        <extracomment>Spoken by a screen reader in place of the readout's "≈ ".</extracomment>
+        <extracomment>Spoken by a screen reader in place of the readout&apos;s &quot;≈ &quot;.</extracomment>
         <translation>unos </translation>
     </message>
     <message>
         <source> to </source>
-        <extracomment>Spoken by a screen reader in place of the dash of a range, as in "16–20 kt".</extracomment>
+        <extracomment>Spoken by a screen reader in place of the dash of a range, as in &quot;16–20 kt&quot;.</extracomment>
         <translation> a </translation>
     </message>
     <message>
         <source>over %1</source>
-        <extracomment>The readout's heaviest class of rain, snow or wind: "over 25".</extracomment>
+        <extracomment>The readout&apos;s heaviest class of rain, snow or wind: &quot;over 25&quot;.</extracomment>
         <translation>más de %1</translation>
     </message>
     <message>
         <source>up to %1</source>
-        <extracomment>The readout's lightest class of rain or snow in inches: "up to .01".</extracomment>
+        <extracomment>The readout&apos;s lightest class of rain or snow in inches: &quot;up to .01&quot;.</extracomment>
         <translation>hasta %1</translation>
     </message>
     <message>
         <source>≈ %1 %2</source>
-        <extracomment>The readout's value of a map colour: "≈ 23 °C". Keep the "≈ ".</extracomment>
+        <extracomment>The readout&apos;s value of a map colour: &quot;≈ 23 °C&quot;. Keep the &quot;≈ &quot;.</extracomment>
         <translation>≈ %1 %2</translation>
     </message>
     <message>
         <source>Rain %1 or snow %2 %3</source>
-        <extracomment>The readout where rain and snow share a colour: "Rain over 25 or snow over 15 mm/h".</extracomment>
+        <extracomment>The readout where rain and snow share a colour: &quot;Rain over 25 or snow over 15 mm/h&quot;.</extracomment>
         <translation>Lluvia %1 o nieve %2 %3</translation>
     </message>
     <message>
         <source>Rain %1 %2</source>
-        <extracomment>The readout's rain class: "Rain 1–2 mm/h".</extracomment>
+        <extracomment>The readout&apos;s rain class: &quot;Rain 1–2 mm/h&quot;.</extracomment>
         <translation>Lluvia %1 %2</translation>
     </message>
     <message>
         <source>Snow %1 %2</source>
-        <extracomment>The readout's snow class: "Snow 1–2 mm/h".</extracomment>
+        <extracomment>The readout&apos;s snow class: &quot;Snow 1–2 mm/h&quot;.</extracomment>
         <translation>Nieve %1 %2</translation>
     </message>
     <message>
         <source>%1° %2 %3° %4</source>
-        <extracomment>Latitude and longitude under the pointer: "41.9° N 12.5° E".</extracomment>
+        <extracomment>Latitude and longitude under the pointer: &quot;41.9° N 12.5° E&quot;.</extracomment>
         <translation>%1° %2 %3° %4</translation>
     </message>
     <message>
@@ -329,7 +330,7 @@
     </message>
     <message>
         <source>%1 solar time</source>
-        <extracomment>The mean solar time under the pointer in the Day/Night view: "2:05 PM solar time".</extracomment>
+        <extracomment>The mean solar time under the pointer in the Day/Night view: &quot;2:05 PM solar time&quot;.</extracomment>
         <translation>%1 hora solar</translation>
     </message>
 </context>
@@ -376,17 +377,17 @@
     </message>
     <message>
         <source>Globe showing %1 at %2</source>
-        <extracomment>What a screen reader says of the globe: %1 the view's button text, %2 the time now.</extracomment>
+        <extracomment>What a screen reader says of the globe: %1 the view&apos;s button text, %2 the time now.</extracomment>
         <translation>Globo que muestra %1 a las %2</translation>
     </message>
     <message>
         <source>Globe showing the %1 map of %2</source>
-        <extracomment>What a screen reader says of the globe: %1 the view's button text, %2 the map's date.</extracomment>
+        <extracomment>What a screen reader says of the globe: %1 the view&apos;s button text, %2 the map&apos;s date.</extracomment>
         <translation>Globo que muestra el mapa %1 del %2</translation>
     </message>
     <message>
         <source> (forecast, %1)</source>
-        <extracomment>Added to "Globe showing the %1 map of %2": how far the forecast frame is from now.</extracomment>
+        <extracomment>Added to &quot;Globe showing the %1 map of %2&quot;: how far the forecast frame is from now.</extracomment>
         <translation> (previsión, %1)</translation>
     </message>
     <message>
@@ -551,7 +552,7 @@
     </message>
     <message>
         <source>Now</source>
-        <extracomment>The time bar's button back to the present map; short, the bar is narrow.</extracomment>
+        <extracomment>The time bar&apos;s button back to the present map; short, the bar is narrow.</extracomment>
         <translation>Ahora</translation>
     </message>
     <message>
