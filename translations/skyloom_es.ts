@@ -438,6 +438,7 @@
     </message>
     <message>
         <source>Climate Change</source>
+        <extracomment>A button of the narrow views column: about 14 characters at most</extracomment>
         <translation>Cambio climático</translation>
     </message>
     <message>

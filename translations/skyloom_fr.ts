@@ -438,7 +438,8 @@
     </message>
     <message>
         <source>Climate Change</source>
-        <translation>Changement climatique</translation>
+        <extracomment>A button of the narrow views column: about 14 characters at most</extracomment>
+        <translation>Climat</translation>
     </message>
     <message>
         <source>Day/Night</source>

@@ -15,6 +15,21 @@
 #include <QPushButton>
 
 namespace {
+// The width of the part of `w` that its ancestors up to `window` do not clip away at the
+// sides: a button wider than its column is cut off by the column. (Scrolled out of sight
+// above or below is no cut.)
+int visible_width(const QWidget *w, const QWidget *window)
+{
+    int left = w->mapTo(window, QPoint()).x();
+    int right = left + w->width();
+    for (const QWidget *a = w->parentWidget(); a && a != window; a = a->parentWidget()) {
+        const int x = a->mapTo(window, QPoint()).x();
+        left = qMax(left, x);
+        right = qMin(right, x + a->width());
+    }
+    return qMax(0, right - left);
+}
+
 // Every shown label, button and group box title of `window` whose text is wider than the
 // room it has.
 QStringList cut_off_texts(QWidget *window)
@@ -35,11 +50,12 @@ QStringList cut_off_texts(QWidget *window)
             text = group->title();
             needed = group->minimumSizeHint().width();
         }
-        if (!text.trimmed().isEmpty() && needed > w->width())
+        const int room = qMin(w->width(), visible_width(w, window));
+        if (!text.trimmed().isEmpty() && needed > room)
             cut << QStringLiteral("%1 \"%2\" needs %3, has %4")
                        .arg(w->objectName(), text)
                        .arg(needed)
-                       .arg(w->width());
+                       .arg(room);
     }
     return cut;
 }
@@ -146,6 +162,8 @@ void TestLanguage::nothingCutOff()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.DrawerButtonClick();
+    // A slid-in drawer comes in with an animation.
+    QTest::qWait(600);
     for (ViewKind kind : {View::Temperature, View::RainSnow, View::Wind, View::ClimateChange}) {
         form.ShowView(kind);
         QTest::qWait(20);
