@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -65,8 +66,9 @@ QString view_names_text()
         if (slug.shortName)
             shortNames << QLatin1String(slug.shortName);
     }
-    return names.join(QLatin1String(", ")) + QStringLiteral(" (or ") +
-           shortNames.join(QLatin1String(", ")) + QLatin1Char(')');
+    //: --help: the view names, then their short forms. The names themselves stay English.
+    return QCoreApplication::translate("CommandLine", "%1 (or %2)")
+        .arg(names.join(QLatin1String(", ")), shortNames.join(QLatin1String(", ")));
 }
 
 CommandLine refuse(const QString &problem, const QString &usage)
@@ -92,27 +94,40 @@ CommandLine finish(const QString &message)
 CommandLine parse_command_line(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Shows the Earth as a 3D globe draped with the day's weather maps."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the version and exits."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine", "Shows the Earth as a 3D globe draped with the day's weather "
+                       "maps."));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("CommandLine", "Shows this help and exits."));
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("CommandLine", "Shows the version and exits."));
     const QCommandLineOption view(
         QStringLiteral("view"),
-        QStringLiteral("Starts with the view NAME: %1.").arg(view_names_text()),
-        QStringLiteral("NAME"));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Keeps settings and maps in DIR."),
-                                     QStringLiteral("DIR"));
-    const QCommandLineOption mapServer(QStringLiteral("map-server"),
-                                       QStringLiteral("Fetches the maps from URL (https only)."),
-                                       QStringLiteral("URL"));
+        //: --help: NAME is the value's placeholder as the line above the text shows it.
+        QCoreApplication::translate("CommandLine", "Starts with the view NAME: %1.")
+            .arg(view_names_text()),
+        //: --help: the placeholder of --view's value.
+        QCoreApplication::translate("CommandLine", "NAME"));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QCoreApplication::translate("CommandLine", "Keeps settings and maps in DIR."),
+        //: --help: the placeholder of --data-dir's folder.
+        QCoreApplication::translate("CommandLine", "DIR"));
+    const QCommandLineOption mapServer(
+        QStringLiteral("map-server"),
+        QCoreApplication::translate("CommandLine", "Fetches the maps from URL (https only)."),
+        //: --help: the placeholder of --map-server's address.
+        QCoreApplication::translate("CommandLine", "URL"));
     const QCommandLineOption renderer(
         QStringLiteral("renderer"),
-        QStringLiteral("Draws the globe with NAME: cpu (no OpenGL) or gl. Without it, OpenGL "
-                       "draws where the display has a graphics card's, the CPU otherwise."),
-        QStringLiteral("NAME"));
+        QCoreApplication::translate(
+            "CommandLine", "Draws the globe with NAME: cpu (no OpenGL) or gl. Without it, "
+                           "OpenGL draws where the display has a graphics card's, the CPU "
+                           "otherwise."),
+        //: --help: the placeholder of --renderer's value.
+        QCoreApplication::translate("CommandLine", "NAME"));
     parser.addOptions({help, version, view, dataDir, mapServer, renderer});
 
     // The help text names the program by its argv[0] only when a QCoreApplication exists,
@@ -121,15 +136,15 @@ CommandLine parse_command_line(const QStringList &arguments)
                                 ? QStringLiteral("skyloom")
                                 : QFileInfo(arguments.first()).fileName();
     QString usage = parser.helpText();
-    usage = QStringLiteral("Usage: %1 [options]").arg(program) +
+    usage = QCoreApplication::translate("CommandLine", "Usage: %1 [options]").arg(program) +
             usage.mid(usage.indexOf(QLatin1Char('\n')));
 
     if (!parser.parse(without_qt_options(arguments)))
         return refuse(parser.errorText(), usage);
     if (!parser.positionalArguments().isEmpty())
-        return refuse(
-            QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first()),
-            usage);
+        return refuse(QCoreApplication::translate("CommandLine", "unexpected argument '%1'.")
+                          .arg(parser.positionalArguments().first()),
+                      usage);
     if (parser.isSet(help))
         return finish(usage);
     if (parser.isSet(version))
@@ -145,12 +160,14 @@ CommandLine parse_command_line(const QStringList &arguments)
                 result.startView = slug.kind;
         if (!result.startView)
             return refuse(
-                QStringLiteral("unknown view '%1': choose one of %2.").arg(name, view_names_text()),
+                QCoreApplication::translate("CommandLine", "unknown view '%1': choose one of %2.")
+                    .arg(name, view_names_text()),
                 usage);
     }
     if (parser.isSet(dataDir)) {
         if (parser.value(dataDir).isEmpty())
-            return refuse(QStringLiteral("--data-dir needs a folder."), usage);
+            return refuse(QCoreApplication::translate("CommandLine", "--data-dir needs a folder."),
+                          usage);
         result.dataDir = parser.value(dataDir);
     }
     if (parser.isSet(mapServer)) {
@@ -159,7 +176,8 @@ CommandLine parse_command_line(const QStringList &arguments)
         // Maps come over TLS only; anything else is refused rather than quietly used.
         if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
             return refuse(
-                QStringLiteral("--map-server needs an https:// URL with a host name, not '%1'.")
+                QCoreApplication::translate(
+                    "CommandLine", "--map-server needs an https:// URL with a host name, not '%1'.")
                     .arg(text),
                 QString());
         result.mapServer = url;
@@ -171,7 +189,8 @@ CommandLine parse_command_line(const QStringList &arguments)
         else if (name == QLatin1String("gl"))
             result.rendering = GlobeRendering::Gl;
         else
-            return refuse(QStringLiteral("unknown renderer '%1': choose cpu or gl.")
+            return refuse(QCoreApplication::translate("CommandLine",
+                                                      "unknown renderer '%1': choose cpu or gl.")
                               .arg(parser.value(renderer)),
                           usage);
     }

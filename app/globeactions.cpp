@@ -16,39 +16,38 @@ GlobeActions::GlobeActions(QWidget *window, Handlers h)
     , m_window(window)
 {
     // The same ways as a drag: right turns like a drag to the right, up like a drag upwards.
-    add(QStringLiteral("Turn left"), {Qt::Key_Left}, [t = h.turn] { t(-KeyTurnStep, 0); });
-    add(QStringLiteral("Turn right"), {Qt::Key_Right}, [t = h.turn] { t(KeyTurnStep, 0); });
-    add(QStringLiteral("Turn up"), {Qt::Key_Up}, [t = h.turn] { t(0, KeyTurnStep); });
-    add(QStringLiteral("Turn down"), {Qt::Key_Down}, [t = h.turn] { t(0, -KeyTurnStep); });
+    add(tr("Turn left"), {Qt::Key_Left}, [t = h.turn] { t(-KeyTurnStep, 0); });
+    add(tr("Turn right"), {Qt::Key_Right}, [t = h.turn] { t(KeyTurnStep, 0); });
+    add(tr("Turn up"), {Qt::Key_Up}, [t = h.turn] { t(0, KeyTurnStep); });
+    add(tr("Turn down"), {Qt::Key_Down}, [t = h.turn] { t(0, -KeyTurnStep); });
     // '=' too: '+' needs Shift on many keyboards.
-    add(QStringLiteral("Zoom in"), {Qt::Key_Plus, Qt::Key_Equal},
-        [z = h.zoom] { z(KeyZoomDelta); });
-    add(QStringLiteral("Zoom out"), {Qt::Key_Minus}, [z = h.zoom] { z(-KeyZoomDelta); });
-    m_resetView = add(QStringLiteral("Reset view"), {Qt::Key_Home}, h.resetView);
-    m_refresh = add(QStringLiteral("Refresh"), {Qt::Key_F5}, h.refresh);
-    m_savePicture =
-        add(QStringLiteral("Save picture..."), {QKeySequence(Qt::CTRL | Qt::Key_S)}, h.savePicture);
+    add(tr("Zoom in"), {Qt::Key_Plus, Qt::Key_Equal}, [z = h.zoom] { z(KeyZoomDelta); });
+    add(tr("Zoom out"), {Qt::Key_Minus}, [z = h.zoom] { z(-KeyZoomDelta); });
+    m_resetView = add(tr("Reset view"), {Qt::Key_Home}, h.resetView);
+    m_refresh = add(tr("Refresh"), {Qt::Key_F5}, h.refresh);
+    m_savePicture = add(tr("Save picture..."), {QKeySequence(Qt::CTRL | Qt::Key_S)}, h.savePicture);
     const Qt::Key viewKeys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5};
     for (int i = 0; i < h.views.size() && i < 5; ++i)
         add(h.views.at(i).first, {viewKeys[i]}, h.views.at(i).second);
-    add(QStringLiteral("Help"), {Qt::Key_F1}, h.help);
-    add(QStringLiteral("Settings"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, h.settings);
-    add(QStringLiteral("Full screen"), {Qt::Key_F11}, h.fullScreen);
-    add(QStringLiteral("Previous frame"), {Qt::Key_PageUp}, h.previousFrame);
-    add(QStringLiteral("Next frame"), {Qt::Key_PageDown}, h.nextFrame);
-    add(QStringLiteral("Play or pause"), {Qt::Key_P}, h.playPause);
+    add(tr("Help"), {Qt::Key_F1}, h.help);
+    add(tr("Settings"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, h.settings);
+    add(tr("Full screen"), {Qt::Key_F11}, h.fullScreen);
+    add(tr("Previous frame"), {Qt::Key_PageUp}, h.previousFrame);
+    add(tr("Next frame"), {Qt::Key_PageDown}, h.nextFrame);
+    add(tr("Play or pause"), {Qt::Key_P}, h.playPause);
     // A close, so the settings are saved as when the window is closed.
-    add(QStringLiteral("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, h.quit);
+    add(tr("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, h.quit);
 
-    m_realistic = new QAction(QStringLiteral("Realistic day and night"), this);
+    //: Menu entry: the true day and night for the date instead of the terminator now.
+    m_realistic = new QAction(tr("Realistic day and night"), this);
     m_realistic->setCheckable(true);
     connect(m_realistic, &QAction::toggled, this, h.setRealisticDayNight);
 
     auto *speeds = new QActionGroup(this);
     for (int fps = 1; fps <= 8; ++fps) {
-        auto *speed = new QAction(QStringLiteral("%1 frames a second").arg(fps), speeds);
+        auto *speed = new QAction(tr("%1 frames a second").arg(fps), speeds);
         if (fps == 1)
-            speed->setText(QStringLiteral("1 frame a second"));
+            speed->setText(tr("1 frame a second"));
         speed->setCheckable(true);
         connect(speed, &QAction::triggered, this, [set = h.setFramesPerSecond, fps] { set(fps); });
         m_speeds << speed;
@@ -82,7 +81,7 @@ void GlobeActions::popupMenu(QPoint globalPos)
         m_menu->addAction(m_savePicture);
         m_menu->addSeparator();
         m_menu->addAction(m_realistic);
-        QMenu *speed = m_menu->addMenu(QStringLiteral("Playback speed"));
+        QMenu *speed = m_menu->addMenu(tr("Playback speed"));
         speed->addActions(m_speeds);
     }
     m_menu->popup(globalPos);

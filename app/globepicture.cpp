@@ -52,9 +52,8 @@ void GlobePicture::saveAs(QWidget *parent, const QString &suggested)
         path = m_prompt(suggested);
     } else {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save picture"),
-                                            QDir(folder).filePath(suggested),
-                                            QStringLiteral("PNG images (*.png)"));
+        path = QFileDialog::getSaveFileName(
+            parent, tr("Save picture"), QDir(folder).filePath(suggested), tr("PNG images (*.png)"));
     }
     if (!path.isEmpty())
         save(path);

@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/mainform.h"
+#include "app/translations.h"
 #include "globe/globerenderer.h"
 #include "widgets/appicon.h"
 #include "widgets/darkstyle.h"
@@ -7,18 +8,29 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
-    // Read before the GUI starts, so --help and --version need no display.
-    const CommandLine commandLine = parse_command_line(command_line_arguments(argc, argv));
+    // Read before the GUI starts, so --help and --version need no display; already in the
+    // user's language, which takes an application object of its own.
+    AppTranslations translations;
+    CommandLine commandLine;
+    {
+        int coreArgc = 1;
+        QCoreApplication core(coreArgc, argv);
+        translations.load(QLocale::system().uiLanguages());
+        translations.install();
+        commandLine = parse_command_line(command_line_arguments(argc, argv));
+    }
     if (commandLine.exitNow)
         return report_command_line_exit(commandLine);
     QSurfaceFormat::setDefaultFormat(globe_surface_format());
     QApplication application(argc, argv);
+    translations.install();
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
     QApplication::setOrganizationName(QStringLiteral("Brightwell"));
     QApplication::setApplicationVersion(QStringLiteral(SKYLOOM_VERSION));

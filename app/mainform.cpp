@@ -98,7 +98,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, const ProductInfo &product, QWi
     });
     connect(&timeline, &ForecastTimeline::frameShown, this, &TMainForm::forecastFrameShown);
     connect(&timeline, &ForecastTimeline::frameFailed, this, [this](int, const QString &reason) {
-        m_status.setError(QStringLiteral("Forecast frame not loaded: ") + reason);
+        m_status.setError(tr("Forecast frame not loaded: ") + reason);
         m_status.show_status_error();
     });
     connect(m_globe, &GlobeController::cameraMoved, this, &TMainForm::updateReadout);
@@ -121,7 +121,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, const ProductInfo &product, QWi
     connect(input, &GlobeInput::pointerLeft, m_readout, &ReadoutOverlay::pointerLeft);
     connect(m_picture, &GlobePicture::saved, this, [this](const QString &path, bool ok) {
         if (!ok)
-            m_status.set_status(QStringLiteral("Unable to save the picture to ") + path);
+            m_status.set_status(tr("Unable to save the picture to ") + path);
         emit pictureSaved(path, ok);
     });
 
@@ -199,7 +199,7 @@ void TMainForm::FormCreate()
     m_mutex = std::make_unique<QSystemSemaphore>(QStringLiteral("SkyloomMutex"), 1,
                                                  QSystemSemaphore::Open);
     ui->PressureButton->hide();
-    ui->WindButton->setText(QStringLiteral("Wind/Pressure"));
+    ui->WindButton->setText(tr("Wind/Pressure"));
     ui->TempsButton->setProperty("tag", View::Temperature);
     ui->RainButton->setProperty("tag", View::RainSnow);
     ui->WindButton->setProperty("tag", View::Wind);
@@ -356,8 +356,8 @@ void TMainForm::ShowView(ViewKind kind)
     // Above the legend bar; Day/Night has none.
     m_timeBar->setBottomMargin(m_shownView == View::DayNight ? 0 : Legend::BarHeight);
     m_timeBar->setNoTimelineText(m_shownView == View::DayNight
-                                     ? QStringLiteral("No forecast frames for Day / Night")
-                                     : QStringLiteral("No forecast frames for this map"));
+                                     ? tr("No forecast frames for Day / Night")
+                                     : tr("No forecast frames for this map"));
     updateAccessibleDescription();
     showTimeStatus();
     // An error stays on screen until another view is chosen.
@@ -422,8 +422,8 @@ void TMainForm::showTimeStatus()
 {
     m_timeBar->setUtc(units().utc);
     if (const std::optional<QDateTime> valid = forecastFrameTime())
-        m_status.set_status(forecast_frame_status(m_shownView, *valid, m_clock.nowUtc(),
-                                                  units().utc, QLocale()));
+        m_status.set_status(
+            forecast_frame_status(m_shownView, *valid, m_clock.nowUtc(), units().utc, QLocale()));
     else
         m_status.show_clock_status(m_shownView, m_mapSource, units().utc, m_utcStamp,
                                    m_clock.nowUtc());
@@ -486,8 +486,8 @@ void TMainForm::updateAccessibleDescription()
         offset = forecast_offset_text(*valid, m_clock.nowUtc());
     }
     ui->Viewport3D1->setAccessibleDescription(
-        globe_description(m_shownView, button ? button->text() : QString(), stamp,
-                          m_clock.nowUtc(), m_status.refreshProblem(), offset));
+        globe_description(m_shownView, button ? button->text() : QString(), stamp, m_clock.nowUtc(),
+                          m_status.refreshProblem(), offset));
 }
 
 void TMainForm::updateReadout()

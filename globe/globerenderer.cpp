@@ -5,6 +5,7 @@
 #include "globe/globescene.h"
 #include "globe/texturelevels.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <algorithm>
@@ -219,7 +220,8 @@ bool GlobeRenderer::fitsKnownMaxTextureSize(QSize size)
 
 QString GlobeRenderer::noOpenGlText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "GlobeRenderer",
         "This display offers no OpenGL 2.1, 3.3 or ES 2.0; the globe cannot be drawn.");
 }
 GlobeRenderer::~GlobeRenderer() = default;
@@ -299,7 +301,8 @@ bool GlobeRenderer::buildProgram(Dialect dialect, bool es)
                       location("sunShading"),   location("sunDirection")};
         return true;
     }
-    m_problem = QStringLiteral("The globe cannot be drawn: %1").arg(first_line(m_program->log()));
+    m_problem = QCoreApplication::translate("GlobeRenderer", "The globe cannot be drawn: %1")
+                    .arg(first_line(m_program->log()));
     m_program.reset();
     return false;
 }
@@ -407,8 +410,8 @@ void GlobeRenderer::uploadWhole(GpuTexture &gpu, const QImage &image, GLenum lay
             glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, texels.width(), texels.height(), layout,
                             GL_UNSIGNED_BYTE, texels.constBits());
         else
-            glTexImage2D(GL_TEXTURE_2D, level, internal, texels.width(), texels.height(), 0,
-                         layout, GL_UNSIGNED_BYTE, texels.constBits());
+            glTexImage2D(GL_TEXTURE_2D, level, internal, texels.width(), texels.height(), 0, layout,
+                         GL_UNSIGNED_BYTE, texels.constBits());
     };
     upload(0, image);
     // The levels are halved here rather than by glGenerateMipmap, which costs a software

@@ -1,5 +1,6 @@
 #include "help/helpform.h"
 
+#include "core/uilanguage.h"
 #include "ui_helpform.h"
 #include "widgets/darkstyle.h"
 #include "widgets/fillrectangle.h"
@@ -10,10 +11,14 @@
 namespace {
 QString read_help_page()
 {
-    QFile file(QStringLiteral(":/help/help.html"));
+    // The page in the program's language where it has one, else the English page.
+    const QString translated = QStringLiteral(":/help/help_%1.html").arg(ui_language());
+    QFile file(!ui_language().isEmpty() && QFile::exists(translated)
+                   ? translated
+                   : QStringLiteral(":/help/help.html"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    // The page is stored in ISO-8859-1, as its XML declaration says.
+    // The pages are stored in ISO-8859-1, as their XML declarations say.
     return QString::fromLatin1(file.readAll());
 }
 } // namespace
@@ -50,9 +55,8 @@ THelpForm::~THelpForm() = default;
 
 void THelpForm::FormCreate()
 {
-    set_html_text(QStringLiteral("version"), QStringLiteral("Version: ") + m_fileVersion +
-                                                 QStringLiteral(" (") + m_buildDate +
-                                                 QStringLiteral(") "));
+    set_html_text(QStringLiteral("version"),
+                  tr("Version: %1 (%2) ").arg(m_fileVersion, m_buildDate));
     set_html_text(QStringLiteral("year"), QString::number(2023));
 }
 

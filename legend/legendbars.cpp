@@ -2,6 +2,7 @@
 
 #include "legend/legendimage.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 
@@ -87,12 +88,16 @@ LegendBars create_legend_bars(QWidget *view)
     b.RectangleRain = make_bar(view, QStringLiteral("RectangleRain"));
     b.LeftLayout = make_widget(b.RectangleRain, QStringLiteral("LeftLayout"));
     b.RainImage = make_image(b.LeftLayout, rain_scale(), QStringLiteral("RainImage"));
-    b.RainCaption = make_caption(b.RainImage, QStringLiteral("Rain"), 0xFF0000FF,
+    b.RainCaption = make_caption(b.RainImage,
+                                 //: The caption over the rain half of the rain/snow legend.
+                                 QCoreApplication::translate("Legend", "Rain"), 0xFF0000FF,
                                  QStringLiteral("RainCaption"));
     b.Layout2 = make_widget(b.LeftLayout, QStringLiteral("Layout2"));
     b.RightLayout = make_widget(b.RectangleRain, QStringLiteral("RightLayout"));
     b.SnowImage = make_image(b.RightLayout, snow_scale(), QStringLiteral("SnowImage"));
-    b.SnowCaption = make_caption(b.SnowImage, QStringLiteral("Snow"), 0xFF48D1CC,
+    b.SnowCaption = make_caption(b.SnowImage,
+                                 //: The caption over the snow half of the rain/snow legend.
+                                 QCoreApplication::translate("Legend", "Snow"), 0xFF48D1CC,
                                  QStringLiteral("SnowCaption"));
     b.Layout3 = make_widget(b.RightLayout, QStringLiteral("Layout3"));
 

@@ -1,5 +1,7 @@
 #include "legend/legendbars.h"
 
+#include "core/uilanguage.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -89,8 +91,9 @@ void lay_out_pressure(LegendBars &b, const UnitFlags &units)
 {
     const float w = float(b.Layout10->width());
     lay_out_set(b.PressureLabels, 8,
-                {View::Pressure, units, w / 7.0f, 960, QStringLiteral("(hPa)"), b.Layout10}, w,
-                legend_font_size(b.LegendBaseFontSize, w, 25), 1, {6, 7});
+                {View::Pressure, units, w / 7.0f, 960,
+                 QLatin1Char('(') + pressure_unit() + QLatin1Char(')'), b.Layout10},
+                w, legend_font_size(b.LegendBaseFontSize, w, 25), 1, {6, 7});
 }
 
 void lay_out_change(LegendBars &b, const UnitFlags &units)
@@ -108,14 +111,14 @@ void lay_out_rain_snow(LegendBars &b, const UnitFlags &units)
 
     const QStringList &rain = rain_label_texts(units.inchesPerHour);
     for (int i = 0; i < 6; ++i)
-        b.RainLabels[i]->setText(rain[i]);
+        b.RainLabels[i]->setText(localized_number(rain[i]));
     const float rainWidth = float(b.Layout2->width());
     lay_out_set(b.RainLabels, 6, {View::RainSnow, units, rainWidth / 6.0f, 0, {}, b.Layout2},
                 rainWidth, f, 1, {});
 
     const QStringList &snow = snow_label_texts(units.inchesPerHour);
     for (int i = 0; i < 6; ++i)
-        b.SnowLabels[i]->setText(snow[i]);
+        b.SnowLabels[i]->setText(localized_number(snow[i]));
     const float snowWidth = float(b.Layout3->width());
     lay_out_set(b.SnowLabels, 6, {View::RainSnow, units, snowWidth / 6.0f, 0, {}, b.Layout3},
                 snowWidth, f, 1, {-1, 5});
@@ -157,7 +160,7 @@ void legend_label_text(int index, QLabel *label, LegendRun &run)
     case View::Temperature: {
         run.value += 10;
         const int shown = units.fahrenheit ? static_cast<int>(run.value * 1.8 + 32.0) : run.value;
-        text = QString::number(shown);
+        text = localized_number(shown);
         if (shown == 0 || shown == 32)
             text += run.unit;
         break;
@@ -167,7 +170,7 @@ void legend_label_text(int index, QLabel *label, LegendRun &run)
         const QList<int> &labelKnots = wind_label_knots();
         const int knots = step >= 0 && step < labelKnots.size() ? labelKnots[step] : 0;
         const int number = units.mph ? knots_to_mph(knots) : knots;
-        text = QString::number(number);
+        text = localized_number(number);
         if (number == 0)
             text += run.unit;
         run.value += 10;
@@ -176,14 +179,14 @@ void legend_label_text(int index, QLabel *label, LegendRun &run)
     case View::ClimateChange: {
         run.value += 10;
         const int shown = units.fahrenheit ? static_cast<int>(run.value * 1.8) : run.value;
-        text = QString::number(shown);
+        text = localized_number(shown);
         if (run.value == 0)
             text += run.unit;
         break;
     }
     case View::Pressure:
         run.value += 10;
-        text = QString::number(run.value);
+        text = localized_number(run.value);
         if (run.value == 970)
             text += run.unit;
         break;

@@ -1,5 +1,6 @@
 #include "legend/legendscale.h"
 
+#include <QCoreApplication>
 #include <QtMath>
 
 LegendScale temperature_scale()
@@ -99,12 +100,30 @@ int knots_to_mph(int knots) { return static_cast<int>(knots * 1.1507); }
 
 QString temperature_unit(bool fahrenheit)
 {
-    return fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C");
+    //: Unit symbol of degrees Fahrenheit, in the legend and the readout.
+    return fahrenheit ? QCoreApplication::translate("Legend", "°F")
+                      //: Unit symbol of degrees Celsius, in the legend and the readout.
+                      : QCoreApplication::translate("Legend", "°C");
 }
 
-QString wind_unit(bool mph) { return mph ? QStringLiteral("mph") : QStringLiteral("kt"); }
+QString wind_unit(bool mph)
+{
+    //: Unit symbol of miles per hour, in the legend and the readout.
+    return mph ? QCoreApplication::translate("Legend", "mph")
+               //: Unit symbol of knots (nautical miles per hour), in the legend and the readout.
+               : QCoreApplication::translate("Legend", "kt");
+}
 
 QString rain_unit(bool inchesPerHour)
 {
-    return inchesPerHour ? QStringLiteral("in/h") : QStringLiteral("mm/h");
+    //: Unit symbol of inches of rain or snow per hour, in the readout.
+    return inchesPerHour ? QCoreApplication::translate("Legend", "in/h")
+                         //: Unit symbol of millimetres of rain or snow per hour, in the readout.
+                         : QCoreApplication::translate("Legend", "mm/h");
+}
+
+QString pressure_unit()
+{
+    //: Unit symbol of hectopascals, in the legend and the readout.
+    return QCoreApplication::translate("Legend", "hPa");
 }

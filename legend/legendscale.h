@@ -51,3 +51,4 @@ int knots_to_mph(int knots);
 QString temperature_unit(bool fahrenheit);
 QString wind_unit(bool mph);
 QString rain_unit(bool inchesPerHour);
+QString pressure_unit();

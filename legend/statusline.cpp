@@ -3,6 +3,8 @@
 #include "legend/dateformat.h"
 #include "maps/forecast.h"
 
+#include <QCoreApplication>
+
 namespace {
 QString two_lines(ViewKind kind, const QString &second)
 {
@@ -22,17 +24,18 @@ QString view_title(ViewKind kind)
 {
     switch (kind) {
     case View::Temperature:
-        return QStringLiteral("Global Temps");
+        return QCoreApplication::translate("StatusLine", "Global Temps");
     case View::RainSnow:
-        return QStringLiteral("Global Rain/Snow");
+        return QCoreApplication::translate("StatusLine", "Global Rain/Snow");
     case View::Wind:
-        return QStringLiteral("Global Wind/Pressure");
+        return QCoreApplication::translate("StatusLine", "Global Wind/Pressure");
     case View::ClimateChange:
-        return QStringLiteral("Climate Change");
+        //: The status line title of the temperature anomaly view.
+        return QCoreApplication::translate("StatusLine", "Climate Change");
     case View::Pressure:
-        return QStringLiteral("Global Pressure");
+        return QCoreApplication::translate("StatusLine", "Global Pressure");
     case View::DayNight:
-        return QStringLiteral("Day / Night");
+        return QCoreApplication::translate("StatusLine", "Day / Night");
     default:
         return {};
     }
@@ -92,12 +95,19 @@ QString globe_description(ViewKind shown, const QString &viewName, DateTimeDays 
 {
     const QString time = QStringLiteral("yyyy-MM-dd HH:mm 'UTC'");
     if (!View::isMap(shown))
-        return QStringLiteral("Globe showing %1 at %2").arg(viewName, now.toUTC().toString(time));
-    QString description = QStringLiteral("Globe showing the %1 map of %2")
-                              .arg(viewName, from_days(mapStamp).toString(time));
+        //: What a screen reader says of the globe: %1 the view's button text, %2 the time now.
+        return QCoreApplication::translate("StatusLine", "Globe showing %1 at %2")
+            .arg(viewName, now.toUTC().toString(time));
+    //: What a screen reader says of the globe: %1 the view's button text, %2 the map's date.
+    QString description =
+        QCoreApplication::translate("StatusLine", "Globe showing the %1 map of %2")
+            .arg(viewName, from_days(mapStamp).toString(time));
     if (!forecastOffset.isEmpty())
-        description += QStringLiteral(" (forecast, %1)").arg(forecastOffset);
+        //: Added to "Globe showing the %1 map of %2": how far the forecast frame is from now.
+        description +=
+            QCoreApplication::translate("StatusLine", " (forecast, %1)").arg(forecastOffset);
     if (!refreshProblem.isEmpty())
-        description += QStringLiteral(". The last refresh failed: ") + refreshProblem;
+        description += QCoreApplication::translate("StatusLine", ". The last refresh failed: ") +
+                       refreshProblem;
     return description;
 }

@@ -2,6 +2,7 @@
 
 #include "legend/statusline.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLocale>
 
@@ -35,6 +36,8 @@ void StatusLine::setReason(const QString &reason) { m_label->setToolTip(reason);
 void StatusLine::setRefreshProblem(const QString &problem)
 {
     m_refreshProblem = problem;
-    setReason(problem.isEmpty() ? QString()
-                                : QStringLiteral("The last refresh failed: ") + problem);
+    setReason(problem.isEmpty()
+                  ? QString()
+                  : QCoreApplication::translate("StatusLine", "The last refresh failed: ") +
+                        problem);
 }

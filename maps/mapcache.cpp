@@ -1,6 +1,7 @@
 #include "maps/mapcache.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -69,7 +70,7 @@ QString write_cache_file(const QString &path, const QByteArray &png, const QDate
             done.setFileTime(written, QFileDevice::FileModificationTime);
         return {};
     }
-    return QStringLiteral("Map shown, but it could not be saved in ") +
+    return QCoreApplication::translate("Maps", "Map shown, but it could not be saved in ") +
            QDir::toNativeSeparators(QFileInfo(path).absolutePath());
 }
 

@@ -7,6 +7,7 @@
 #include "maps/frameurls.h"
 #include "maps/mapcache.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -79,13 +80,15 @@ Answer answer_of(const MapDownloader::Transfer &t, QNetworkReply *reply)
     if (a.answered) {
         a.status = status.toInt();
         if (a.status != 200)
-            a.error = a.status == 404 ? QStringLiteral("Internet File Not Found")
-                                      : QString::number(a.status);
+            a.error = a.status == 404
+                          ? QCoreApplication::translate("Maps", "Internet File Not Found")
+                          : QString::number(a.status);
     } else {
-        a.networkError =
-            t.overDeadline ? QStringLiteral("The answer took too long") : reply->errorString();
-        a.error = t.tooLarge ? QStringLiteral("Internet File Too Large")
-                             : QStringLiteral("Cannot Connect to Internet");
+        a.networkError = t.overDeadline
+                             ? QCoreApplication::translate("Maps", "The answer took too long")
+                             : reply->errorString();
+        a.error = t.tooLarge ? QCoreApplication::translate("Maps", "Internet File Too Large")
+                             : QCoreApplication::translate("Maps", "Cannot Connect to Internet");
     }
     return a;
 }
@@ -168,8 +171,9 @@ void MapDownloader::frameAnswered(const QString &url)
         return;
     }
     result.outcome = a.status == 404 ? FrameResult::Missing : FrameResult::Failed;
-    result.error = a.answered || a.networkError.isEmpty() ? a.error
-                                                          : a.error + QStringLiteral(": ") + a.networkError;
+    result.error = a.answered || a.networkError.isEmpty()
+                       ? a.error
+                       : a.error + QStringLiteral(": ") + a.networkError;
     m_frames.erase(it);
     emit frameFetched(result);
 }
@@ -185,7 +189,7 @@ void MapDownloader::framePrepared(const QString &url, const PreparedMap &map)
     result.png = map.png;
     result.outcome = map.texture.isNull() ? FrameResult::Failed : FrameResult::Fetched;
     if (map.texture.isNull())
-        result.error = QStringLiteral("Image Error");
+        result.error = QCoreApplication::translate("Maps", "Image Error");
     emit frameFetched(result);
 }
 
@@ -283,7 +287,6 @@ void MapDownloader::send(Transfer &t, const QString &url, std::function<void()> 
     });
 }
 
-
 void MapDownloader::attemptFinished(Download &d)
 {
     QNetworkReply *reply = std::exchange(d.reply, nullptr);
@@ -325,7 +328,7 @@ void MapDownloader::prepared(ViewKind kind, PreparedMap map)
     result.texture = std::move(map.texture);
     result.png = std::move(map.png);
     if (result.texture.isNull())
-        result.error = QStringLiteral("Image Error");
+        result.error = QCoreApplication::translate("Maps", "Image Error");
     finish(kind);
 }
 

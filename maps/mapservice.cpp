@@ -6,6 +6,7 @@
 #include "maps/mapdownloader.h"
 #include "maps/timeline.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 MapService::MapService(const Clock &clock, const QString &dataDir, const QString &server,
@@ -116,14 +117,14 @@ void MapService::readCache(MapOutcome outcome, CacheUse use)
             load_from_internet(outcome.kind);
             return;
         }
-        outcome.error = QStringLiteral("Cannot Open File");
+        outcome.error = QCoreApplication::translate("Maps", "Cannot Open File");
         emit mapReady(outcome);
         return;
     }
     ++m_reads;
     emit busyChanged(isBusy());
-    QThreadPool::globalInstance()->start(hand_over(
-        [mailbox = m_mailbox, path, outcome, use, ticket = m_ticket, fileTime]() mutable {
+    QThreadPool::globalInstance()->start(
+        hand_over([mailbox = m_mailbox, path, outcome, use, ticket = m_ticket, fileTime]() mutable {
             outcome.image = load_cache_file(path);
             mailbox->post([read = CacheRead{std::move(outcome), use, ticket, fileTime}](
                               MapService &service) mutable { service.cacheRead(std::move(read)); });
@@ -249,7 +250,7 @@ void MapService::download_completed(const MapDownloadResult &result)
             return;
         }
     } else if (result.texture.isNull() || !fits(result.texture.size())) {
-        outcome.error = QStringLiteral("Image Error");
+        outcome.error = QCoreApplication::translate("Maps", "Image Error");
     } else {
         outcome.image = result.texture;
         outcome.source = result.source;

@@ -5,6 +5,7 @@
 #include "maps/mapcache.h"
 #include "maps/mapdownloader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QThreadPool>
@@ -18,8 +19,8 @@ QString frame_folder(const QString &dataDir, ViewKind kind)
 }
 } // namespace
 
-ForecastTimeline::ForecastTimeline(const Clock &clock, MapDownloader &downloader,
-                                   QString dataDir, QObject *parent)
+ForecastTimeline::ForecastTimeline(const Clock &clock, MapDownloader &downloader, QString dataDir,
+                                   QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_downloader(downloader)
@@ -256,9 +257,9 @@ void ForecastTimeline::fetched(const FrameResult &result)
         remember(frame, result.texture);
         // Kept for the next start; a frame never replaces a good file with a bad one, since
         // only a decoded map gets here.
-        QThreadPool::globalInstance()->start(hand_over(
-            [mailbox = m_mailbox, path = frameFile(frame), png = result.png, frame,
-             g = m_generation, written = m_clock.nowUtc()] {
+        QThreadPool::globalInstance()->start(
+            hand_over([mailbox = m_mailbox, path = frameFile(frame), png = result.png, frame,
+                       g = m_generation, written = m_clock.nowUtc()] {
                 QDir().mkpath(QFileInfo(path).path());
                 const bool saved = write_cache_file(path, png, written).isEmpty();
                 mailbox->post([frame, g, saved](ForecastTimeline &t) {
@@ -429,7 +430,7 @@ void ForecastTimeline::tick()
     if (!load(next)) {
         // It cannot come at all: skipped from now on.
         m_frames[next].state = FrameState::Failed;
-        m_frames[next].failure = QStringLiteral("No address for this frame");
+        m_frames[next].failure = QCoreApplication::translate("Maps", "No address for this frame");
         abandonTarget();
         emit changed();
         return;

@@ -3,6 +3,8 @@
 #include "globe/globescene.h"
 #include "readout/readouttext.h"
 
+#include <QCoreApplication>
+
 QString PointerReadout::text() const
 {
     return detail.isEmpty() ? position : position + QLatin1Char('\n') + detail;
@@ -11,8 +13,11 @@ QString PointerReadout::text() const
 QString PointerReadout::spokenText() const
 {
     QString spoken = detail.isEmpty() ? position : position + QStringLiteral(", ") + detail;
-    return spoken.replace(QStringLiteral("≈ "), QStringLiteral("about "))
-        .replace(QStringLiteral("–"), QStringLiteral(" to "));
+    //: Spoken by a screen reader in place of the readout's "≈ ".
+    return spoken
+        .replace(QStringLiteral("≈ "), QCoreApplication::translate("Readout", "about "))
+        //: Spoken by a screen reader in place of the dash of a range, as in "16–20 kt".
+        .replace(QStringLiteral("–"), QCoreApplication::translate("Readout", " to "));
 }
 
 PointerReadout read_pointer(const GlobeScene &scene, ViewKind shown, QSizeF viewSize, QPointF pos,
@@ -22,7 +27,7 @@ PointerReadout read_pointer(const GlobeScene &scene, ViewKind shown, QSizeF view
     // In Day/Night the earth sphere is the globe; the night sphere is only its lights.
     const SceneNode *sphere = scene.EarthSphere.isVisible()     ? &scene.EarthSphere
                               : scene.ClimateSphere.isVisible() ? &scene.ClimateSphere
-                                                            : nullptr;
+                                                                : nullptr;
     if (!sphere)
         return readout;
     readout.point = pick_globe(scene, *sphere, viewSize, pos);

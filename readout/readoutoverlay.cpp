@@ -26,7 +26,7 @@ ReadoutOverlay::ReadoutOverlay(QWidget *view, const GlobeScene &scene, const Clo
     m_label->setTextFormat(Qt::PlainText);
     // The pointer reads the globe through it.
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label->setAccessibleName(QStringLiteral("Under the pointer"));
+    m_label->setAccessibleName(tr("Under the pointer"));
     m_label->hide();
     // Only to keep its place as the view resizes; the pointer comes from the globe's input.
     view->installEventFilter(this);
@@ -85,8 +85,8 @@ void ReadoutOverlay::place()
     // Map views have their legend bar along the bottom, the time bar over it; the box sits
     // just above them.
     const ViewKind shown = m_shownView;
-    const int bottom = m_view->height() - (View::isMap(shown) ? Legend::BarHeight : 0) -
-                       m_bottomReserve - Margin;
+    const int bottom =
+        m_view->height() - (View::isMap(shown) ? Legend::BarHeight : 0) - m_bottomReserve - Margin;
     m_label->move(Margin, bottom - m_label->height());
 }
 

@@ -1,8 +1,10 @@
 #include "readout/readouttext.h"
 
+#include "core/uilanguage.h"
 #include "legend/legendscale.h"
 #include "readout/scalematch.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -49,11 +51,14 @@ QString label_number(const QString &label)
 // "lower–upper", "up to upper" without a lower bound, "over lower" for the last cell.
 QString cell_class(const QStringList &bounds, int cell)
 {
-    const QString lower = bounds.value(cell);
+    const QString lower = localized_number(bounds.value(cell));
     if (cell + 1 >= bounds.size())
-        return QStringLiteral("over ") + lower;
-    const QString upper = bounds.at(cell + 1);
-    return lower.isEmpty() ? QStringLiteral("up to ") + upper : lower + Dash + upper;
+        //: The readout's heaviest class of rain, snow or wind: "over 25".
+        return QCoreApplication::translate("Readout", "over %1").arg(lower);
+    const QString upper = localized_number(bounds.at(cell + 1));
+    //: The readout's lightest class of rain or snow in inches: "up to .01".
+    return lower.trimmed().isEmpty() ? QCoreApplication::translate("Readout", "up to %1").arg(upper)
+                                     : lower + Dash + upper;
 }
 
 // Each cell's lower bound: the labels on every second cell, the in-between values elsewhere.
@@ -71,8 +76,9 @@ QStringList cell_bounds(const QStringList &labels, const QStringList &between)
 QString approximately(int value, const QString &unit, bool signedValue = false)
 {
     const QString number =
-        signedValue && value > 0 ? QStringLiteral("+%1").arg(value) : QString::number(value);
-    return QStringLiteral("≈ %1 %2").arg(number, unit);
+        signedValue && value > 0 ? QStringLiteral("+%1").arg(value) : localized_number(value);
+    //: The readout's value of a map colour: "≈ 23 °C". Keep the "≈ ".
+    return QCoreApplication::translate("Readout", "≈ %1 %2").arg(number, unit);
 }
 
 QString ramp_text(const LegendScale &scale, RampValues values, double neutral, QRgb colour,
@@ -95,11 +101,16 @@ QString rain_snow_text(QRgb colour, bool inches)
     const QStringList snowBounds = cell_bounds(snow_label_texts(inches), snow_between(inches));
     // The heaviest cells have one colour in both halves of the legend.
     if (r.cell == s.cell && rain.colours[r.cell] == snow.colours[s.cell])
-        return QStringLiteral("Rain %1 or snow %2 %3")
+        //: The readout where rain and snow share a colour: "Rain over 25 or snow over 15 mm/h".
+        return QCoreApplication::translate("Readout", "Rain %1 or snow %2 %3")
             .arg(cell_class(rainBounds, r.cell), cell_class(snowBounds, s.cell), unit);
     if (r.distance <= s.distance)
-        return QStringLiteral("Rain %1 %2").arg(cell_class(rainBounds, r.cell), unit);
-    return QStringLiteral("Snow %1 %2").arg(cell_class(snowBounds, s.cell), unit);
+        //: The readout's rain class: "Rain 1–2 mm/h".
+        return QCoreApplication::translate("Readout", "Rain %1 %2")
+            .arg(cell_class(rainBounds, r.cell), unit);
+    //: The readout's snow class: "Snow 1–2 mm/h".
+    return QCoreApplication::translate("Readout", "Snow %1 %2")
+        .arg(cell_class(snowBounds, s.cell), unit);
 }
 
 QString wind_text(QRgb colour, bool mph)
@@ -124,11 +135,18 @@ QString position_text(double latitude, double longitude)
     // Rounded first, so a point just south of the equator reads 0.0° N rather than 0.0° S.
     const double lat = std::round(latitude * 10) / 10;
     const double lon = std::round(longitude * 10) / 10;
-    return QStringLiteral("%1° %2 %3° %4")
-        .arg(std::abs(lat), 0, 'f', 1)
-        .arg(lat < 0 ? QLatin1Char('S') : QLatin1Char('N'))
-        .arg(std::abs(lon), 0, 'f', 1)
-        .arg(lon < 0 ? QLatin1Char('W') : QLatin1Char('E'));
+    //: Latitude and longitude under the pointer: "41.9° N 12.5° E".
+    return QCoreApplication::translate("Readout", "%1° %2 %3° %4")
+        .arg(localized_number(std::abs(lat), 1),
+             //: Hemisphere letter after a latitude: south.
+             lat < 0 ? QCoreApplication::translate("Readout", "S")
+                     //: Hemisphere letter after a latitude: north.
+                     : QCoreApplication::translate("Readout", "N"),
+             localized_number(std::abs(lon), 1),
+             //: Hemisphere letter after a longitude: west.
+             lon < 0 ? QCoreApplication::translate("Readout", "W")
+                     //: Hemisphere letter after a longitude: east.
+                     : QCoreApplication::translate("Readout", "E"));
 }
 
 QString solar_time_text(double longitude, const QDateTime &utc, const QLocale &locale)
@@ -141,7 +159,9 @@ QString solar_time_text(double longitude, const QDateTime &utc, const QLocale &l
     // seconds too.
     static const QRegularExpression secondsField(QStringLiteral("[:.]?s+"));
     const QString format = locale.timeFormat(QLocale::ShortFormat).remove(secondsField);
-    return locale.toString(QTime(0, 0).addSecs(seconds), format) + QStringLiteral(" solar time");
+    //: The mean solar time under the pointer in the Day/Night view: "2:05 PM solar time".
+    return QCoreApplication::translate("Readout", "%1 solar time")
+        .arg(locale.toString(QTime(0, 0).addSecs(seconds), format));
 }
 
 QString map_value_text(ViewKind kind, QRgb colour, const UnitFlags &units)
@@ -158,9 +178,8 @@ QString map_value_text(ViewKind kind, QRgb colour, const UnitFlags &units)
             return approximately(qRound(shown), temperature_unit(units.fahrenheit), true);
         });
     case View::Pressure:
-        return ramp_text(pressure_scale(), PressureRamp, 1013, colour, [](double hpa) {
-            return approximately(qRound(hpa), QStringLiteral("hPa"));
-        });
+        return ramp_text(pressure_scale(), PressureRamp, 1013, colour,
+                         [](double hpa) { return approximately(qRound(hpa), pressure_unit()); });
     case View::Wind:
         return wind_text(colour, units.mph);
     case View::RainSnow:

@@ -5,12 +5,14 @@
 # manual page's test man-db (which brings groff). Quick when all of it is already
 # there. Fuzzing takes clang with its runtime libraries (libFuzzer and the sanitizers are in
 # libclang-rt-14-dev) and llvm-symbolizer (llvm-14), which puts file and line into sanitizer
-# reports.
+# reports. Qt's Linguist tools (qt6-tools-dev, qt6-l10n-tools) compile the translations;
+# qt6-translations-l10n holds Qt's own, loaded beside the program's.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkgconf clang-format
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libgl1-mesa-dri
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  libqt6opengl6-dev libgl-dev libgl1-mesa-dri
   libsimpleini-dev libcpp-httplib-dev libssl-dev openssl libbenchmark-dev
   xvfb xauth fonts-dejavu-core tzdata ca-certificates
   desktop-file-utils appstream dpkg-dev file lintian man-db

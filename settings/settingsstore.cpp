@@ -2,6 +2,7 @@
 
 #include "settings/inifile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -20,7 +21,7 @@ const QString FramesPerSecondKey = QStringLiteral("FramesPerSecond");
 
 SaveResult write_failure(const QString &path)
 {
-    return {false, QStringLiteral("Unable to write to ") + path};
+    return {false, QCoreApplication::translate("Settings", "Unable to write to ") + path};
 }
 } // namespace
 
@@ -126,8 +127,8 @@ SaveResult SettingsStore::save_realistic_day_night(bool realistic)
 
 int SettingsStore::read_frames_per_second() const
 {
-    const int fps = IniFile(settings_file_path()).readInteger(TimelineSection, FramesPerSecondKey,
-                                                             DefaultFramesPerSecond);
+    const int fps = IniFile(settings_file_path())
+                        .readInteger(TimelineSection, FramesPerSecondKey, DefaultFramesPerSecond);
     // A hand-edited value out of range falls back rather than stalling or racing playback.
     return fps >= 1 && fps <= 8 ? fps : DefaultFramesPerSecond;
 }

@@ -1,5 +1,6 @@
 #include "widgets/timebar.h"
 
+#include "core/uilanguage.h"
 #include "maps/timeline.h"
 
 #include <QEvent>
@@ -13,13 +14,14 @@
 #include <QToolTip>
 
 namespace {
-QToolButton *make_button(QWidget *parent, const QString &text, const QString &name)
+// `id` names the button for the code, `name` for the user.
+QToolButton *make_button(QWidget *parent, const QString &text, const QString &name, const char *id)
 {
     auto *button = new QToolButton(parent);
     button->setText(text);
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setObjectName(name);
+    button->setObjectName(QLatin1String(id));
     button->setAutoRaise(true);
     // The window's keys stay with the globe.
     button->setFocusPolicy(Qt::NoFocus);
@@ -31,7 +33,7 @@ TimeSlider::TimeSlider(const ForecastTimeline &timeline, QWidget *parent)
     : QSlider(Qt::Horizontal, parent)
     , m_timeline(timeline)
 {
-    setAccessibleName(QStringLiteral("Forecast time"));
+    setAccessibleName(tr("Forecast time"));
     setObjectName(QStringLiteral("ForecastTime"));
     setTickPosition(QSlider::TicksAbove);
     setTickInterval(1);
@@ -64,13 +66,18 @@ int TimeSlider::frameAt(int x) const
 QString TimeSlider::frameToolTip(int frame) const
 {
     const QDateTime valid = m_timeline.validTime(frame);
-    QString text = m_utc ? valid.toUTC().toString(QStringLiteral("ddd d MMM HH:mm 'UTC'"))
-                         : QLocale().toString(valid.toLocalTime(), QStringLiteral("ddd d MMM HH:mm"));
+    // A translated program names the UTC day in its own language too.
+    const QString utcFormat = QStringLiteral("ddd d MMM HH:mm 'UTC'");
+    QString text = !m_utc
+                       ? QLocale().toString(valid.toLocalTime(), QStringLiteral("ddd d MMM HH:mm"))
+                   : ui_language().isEmpty() ? valid.toUTC().toString(utcFormat)
+                                             : QLocale().toString(valid.toUTC(), utcFormat);
     if (frame == m_timeline.nowFrame())
-        text += QStringLiteral(" (Now)");
+        //: After the time of the forecast frame that is the present map.
+        text += tr(" (Now)");
     const QString failure = m_timeline.failure(frame);
     if (!failure.isEmpty())
-        text += QStringLiteral("\nNot loaded: ") + failure;
+        text += QLatin1Char('\n') + tr("Not loaded: ") + failure;
     return text;
 }
 
@@ -108,8 +115,8 @@ void TimeSlider::paintEvent(QPaintEvent *event)
             p.drawEllipse(QPointF(x, y), 2, 2);
         }
         // The day under its first frame.
-        const QDateTime valid = m_utc ? m_timeline.validTime(frame).toUTC()
-                                      : m_timeline.validTime(frame).toLocalTime();
+        const QDateTime valid =
+            m_utc ? m_timeline.validTime(frame).toUTC() : m_timeline.validTime(frame).toLocalTime();
         if (valid.time().hour() < FrameHours && x > lastLabelEnd) {
             const QString day = QLocale().toString(valid.date(), QStringLiteral("ddd d"));
             p.setPen(QColor(0xD0, 0xD0, 0xD0));
@@ -128,14 +135,16 @@ TimeBar::TimeBar(ForecastTimeline &timeline, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(4);
-    m_previous = make_button(this, QStringLiteral("\u25C1"), QStringLiteral("Previous frame"));
-    m_play = make_button(this, QStringLiteral("\u25B6"), QStringLiteral("Play"));
-    m_next = make_button(this, QStringLiteral("\u25B7"), QStringLiteral("Next frame"));
-    m_now = make_button(this, QStringLiteral("Now"), QStringLiteral("Now"));
+    m_previous =
+        make_button(this, QStringLiteral("\u25C1"), tr("Previous frame"), "Previous frame");
+    m_play = make_button(this, QStringLiteral("\u25B6"), tr("Play"), "Play");
+    m_next = make_button(this, QStringLiteral("\u25B7"), tr("Next frame"), "Next frame");
+    //: The time bar's button back to the present map; short, the bar is narrow.
+    m_now = make_button(this, tr("Now"), tr("Now"), "Now");
     m_slider = new TimeSlider(timeline, this);
-    m_loading = new QLabel(QStringLiteral("loading\u2026"), this);
+    m_loading = new QLabel(tr("loading\u2026"), this);
     m_loading->setObjectName(QStringLiteral("TimeBarLoading"));
-    m_loading->setAccessibleName(QStringLiteral("Loading frames"));
+    m_loading->setAccessibleName(tr("Loading frames"));
     m_loading->hide();
     m_none = new QLabel(this);
     m_none->setObjectName(QStringLiteral("NoTimeline"));
@@ -210,7 +219,7 @@ void TimeBar::refresh()
     m_slider->setVisible(available || m_none->text().isEmpty());
     m_none->setVisible(!available && !m_none->text().isEmpty());
     const bool playing = m_timeline.isPlaying();
-    const QString play = playing ? QStringLiteral("Pause") : QStringLiteral("Play");
+    const QString play = playing ? tr("Pause") : tr("Play");
     m_play->setAccessibleName(play);
     m_play->setToolTip(play);
     m_play->setText(playing ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25B6"));
@@ -218,8 +227,8 @@ void TimeBar::refresh()
     m_previous->setEnabled(available && m_timeline.current() > 0);
     m_next->setEnabled(available && m_timeline.current() < m_timeline.frameCount() - 1);
     // Playback waiting for frames, or a step on its way from the server or the disk.
-    m_loading->setVisible(available && (m_timeline.isBuffering() ||
-                                        m_timeline.target() != m_timeline.current()));
+    m_loading->setVisible(
+        available && (m_timeline.isBuffering() || m_timeline.target() != m_timeline.current()));
     m_following = true;
     m_slider->setRange(0, std::max(0, m_timeline.frameCount() - 1));
     m_slider->setValue(m_timeline.current());
