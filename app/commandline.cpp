@@ -126,7 +126,6 @@ CommandLine parse_command_line(const QStringList &arguments)
             "CommandLine", "Draws the globe with NAME: cpu (no OpenGL) or gl. Without it, "
                            "OpenGL draws where the display has a graphics card's, the CPU "
                            "otherwise."),
-        //: --help: the placeholder of --renderer's value.
         QCoreApplication::translate("CommandLine", "NAME"));
     parser.addOptions({help, version, view, dataDir, mapServer, renderer});
 

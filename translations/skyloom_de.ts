@@ -68,6 +68,14 @@
         <source>--map-server needs an https:// URL with a host name, not &apos;%1&apos;.</source>
         <translation>--map-server braucht eine https://-URL mit Rechnernamen, nicht „%1“.</translation>
     </message>
+    <message>
+        <source>Draws the globe with NAME: cpu (no OpenGL) or gl. Without it, OpenGL draws where the display has a graphics card&apos;s, the CPU otherwise.</source>
+        <translation>Zeichnet den Globus mit NAME: cpu (ohne OpenGL) oder gl. Ohne die Angabe zeichnet OpenGL, wo die Anzeige eine Grafikkarte hat, sonst der Prozessor.</translation>
+    </message>
+    <message>
+        <source>unknown renderer &apos;%1&apos;: choose cpu or gl.</source>
+        <translation>unbekannter Renderer „%1“: cpu oder gl wählen.</translation>
+    </message>
 </context>
 <context>
     <name>GlobeActions</name>

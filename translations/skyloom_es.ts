@@ -68,6 +68,14 @@
         <source>--map-server needs an https:// URL with a host name, not &apos;%1&apos;.</source>
         <translation>--map-server necesita una URL https:// con nombre de servidor, no «%1».</translation>
     </message>
+    <message>
+        <source>Draws the globe with NAME: cpu (no OpenGL) or gl. Without it, OpenGL draws where the display has a graphics card&apos;s, the CPU otherwise.</source>
+        <translation>Dibuja el globo con NAME: cpu (sin OpenGL) o gl. Sin esta opción, dibuja OpenGL donde la pantalla tiene una tarjeta gráfica y, si no, el procesador.</translation>
+    </message>
+    <message>
+        <source>unknown renderer &apos;%1&apos;: choose cpu or gl.</source>
+        <translation>motor de dibujo «%1» desconocido: elija cpu o gl.</translation>
+    </message>
 </context>
 <context>
     <name>GlobeActions</name>

@@ -68,6 +68,14 @@
         <source>--map-server needs an https:// URL with a host name, not &apos;%1&apos;.</source>
         <translation>--map-server attend une URL https:// avec un nom d’hôte, pas « %1 ».</translation>
     </message>
+    <message>
+        <source>Draws the globe with NAME: cpu (no OpenGL) or gl. Without it, OpenGL draws where the display has a graphics card&apos;s, the CPU otherwise.</source>
+        <translation>Dessine le globe avec NAME : cpu (sans OpenGL) ou gl. Sans cette option, OpenGL dessine là où l’écran a une carte graphique, le processeur sinon.</translation>
+    </message>
+    <message>
+        <source>unknown renderer &apos;%1&apos;: choose cpu or gl.</source>
+        <translation>moteur de rendu « %1 » inconnu : choisissez cpu ou gl.</translation>
+    </message>
 </context>
 <context>
     <name>GlobeActions</name>
