@@ -122,10 +122,10 @@ CommandLine parse_command_line(const QStringList &arguments)
         QCoreApplication::translate("CommandLine", "URL"));
     const QCommandLineOption renderer(
         QStringLiteral("renderer"),
-        QCoreApplication::translate(
-            "CommandLine", "Draws the globe with NAME: cpu (no OpenGL) or gl. Without it, "
-                           "OpenGL draws where the display has a graphics card's, the CPU "
-                           "otherwise."),
+        QCoreApplication::translate("CommandLine",
+                                    "Draws the globe with NAME: cpu (no OpenGL) or gl. Without it, "
+                                    "OpenGL draws where the display has a graphics card's, the CPU "
+                                    "otherwise."),
         QCoreApplication::translate("CommandLine", "NAME"));
     parser.addOptions({help, version, view, dataDir, mapServer, renderer});
 

@@ -37,11 +37,14 @@ QImage texture(const QString &path)
     return QImage(path).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
 }
 
-// One scene of each kind, made on first use, as the main window shows them.
+// Made on first use, let go of before the application.
+std::map<std::pair<int, int>, std::unique_ptr<GlobeViewport>> viewports;
+std::map<int, std::unique_ptr<GlobeScene>> scenes;
+
+// One scene of each kind, as the main window shows them.
 GlobeScene &scene(int kind)
 {
-    static std::map<int, std::unique_ptr<GlobeScene>> made;
-    std::unique_ptr<GlobeScene> &s = made[kind];
+    std::unique_ptr<GlobeScene> &s = scenes[kind];
     if (!s) {
         s = std::make_unique<GlobeScene>();
         const QImage earth = texture(QStringLiteral(":/textures/earth.png"));
@@ -62,15 +65,14 @@ GlobeScene &scene(int kind)
 
 QSize size_of(int width) { return width == 1920 ? QSize(1920, 1080) : QSize(1280, 800); }
 
-// A viewport by renderer and width, made on first use; only the one measured is shown.
+// A viewport by renderer and width; only the one measured is shown.
 GlobeViewport &viewport(GlobeRendering rendering, int width, int kind)
 {
-    static std::map<std::pair<int, int>, std::unique_ptr<GlobeViewport>> made;
     const std::pair key(int(rendering), width);
-    for (auto &[other, view] : made)
+    for (auto &[other, view] : viewports)
         if (other != key)
             view->hide();
-    std::unique_ptr<GlobeViewport> &view = made[key];
+    std::unique_ptr<GlobeViewport> &view = viewports[key];
     if (!view) {
         view = std::make_unique<GlobeViewport>();
         view->setRendering(rendering);
@@ -90,8 +92,9 @@ GlobeViewport &viewport(GlobeRendering rendering, int width, int kind)
 void drag_step(GlobeViewport &view, GlobeScene &s)
 {
     int started = 0, shown = 0;
-    const auto a = QObject::connect(&view, &GlobeViewport::frameStarted,
-                                    [&started](int serial) { started = started ? started : serial; });
+    const auto a = QObject::connect(&view, &GlobeViewport::frameStarted, [&started](int serial) {
+        started = started ? started : serial;
+    });
     const auto b = QObject::connect(&view, &GlobeViewport::frameShown,
                                     [&shown](int serial) { shown = serial; });
     camera_turn(s, 1.5f, 0.3f);
@@ -145,7 +148,8 @@ protected:
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, m_image);
-        QMetaObject::invokeMethod(this, [this] { shown = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { shown = true; }, Qt::QueuedConnection);
     }
 
 private:
@@ -165,7 +169,13 @@ void BM_FloorBlit(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
-BENCHMARK(BM_FloorBlit)->ArgName("width")->Arg(1280)->Arg(1920)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorBlit)
+    ->ArgName("width")
+    ->Arg(1280)
+    ->Arg(1920)
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Largest and mean per-channel difference of the CPU renderer's frame from the GL's at
 // 1280 x 800, for each scene.
@@ -215,8 +225,9 @@ std::string pixel_differences()
 
 std::string drag(int rendering, int width, int kind)
 {
-    return "BM_DragFrame/cpu0_gl2:" + std::to_string(rendering) + "/width:" + std::to_string(width) +
-           "/scene:" + std::to_string(kind) + "/iterations:40/real_time";
+    return "BM_DragFrame/cpu0_gl2:" + std::to_string(rendering) +
+           "/width:" + std::to_string(width) + "/scene:" + std::to_string(kind) +
+           "/iterations:40/real_time";
 }
 
 } // namespace
@@ -233,8 +244,8 @@ int main(int argc, char **argv)
     std::vector<PairReport::Pair> pairs;
     for (int width : {1280, 1920}) {
         const double goal = width == 1280 ? 12 : 20;
-        const std::string floor = "BM_FloorBlit/width:" + std::to_string(width) +
-                                  "/iterations:40/real_time";
+        const std::string floor =
+            "BM_FloorBlit/width:" + std::to_string(width) + "/iterations:40/real_time";
         pairs.push_back({"floor (blit only) at " + std::to_string(width), floor, "", goal});
         for (int rendering : {int(GlobeRendering::Cpu), int(GlobeRendering::Gl)})
             for (int kind : {MapView, BandDayNight, TrueSunDayNight})
@@ -246,5 +257,7 @@ int main(int argc, char **argv)
     PairReport report(pairs);
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
+    viewports.clear();
+    scenes.clear();
     return 0;
 }

@@ -28,9 +28,8 @@ inline float fast_atan2(float y, float x)
         return 0;
     const float a = std::min(ax, ay) / most;
     const float s = a * a;
-    float r = ((((0.0208351f * s - 0.0851330f) * s + 0.1801410f) * s - 0.3302995f) * s +
-               0.9998660f) *
-              a;
+    float r =
+        ((((0.0208351f * s - 0.0851330f) * s + 0.1801410f) * s - 0.3302995f) * s + 0.9998660f) * a;
     if (ay > ax)
         r = 1.57079637f - r;
     if (x < 0)
@@ -82,8 +81,7 @@ inline quint32 bilinear(const TexelLevels::Level &level, float u, float v)
     const quint32 ty = quint32((y - fy) * 256 + 0.5f);
     const quint32 *top = level.texels + y0 * level.stride;
     const quint32 *bottom = level.texels + y1 * level.stride;
-    return lerp_texel(lerp_texel(top[x0], top[x1], tx), lerp_texel(bottom[x0], bottom[x1], tx),
-                      ty);
+    return lerp_texel(lerp_texel(top[x0], top[x1], tx), lerp_texel(bottom[x0], bottom[x1], tx), ty);
 }
 
 // GL_LINEAR_MIPMAP_LINEAR: `rho2` is the squared size of the sample's footprint in texels
@@ -98,15 +96,15 @@ inline quint32 trilinear(const TexelLevels &texels, float u, float v, float rho2
     const quint32 t = quint32((lod - float(base)) * 256 + 0.5f);
     if (t == 0 || base + 1 >= int(levels.size()))
         return bilinear(levels[size_t(base)], u, v);
-    return lerp_texel(bilinear(levels[size_t(base)], u, v), bilinear(levels[size_t(base) + 1], u, v),
-                      t);
+    return lerp_texel(bilinear(levels[size_t(base)], u, v),
+                      bilinear(levels[size_t(base) + 1], u, v), t);
 }
 
 // What a sample's ray meets: its distance from the centre, and where it is read.
 struct Hit
 {
-    float h = 1;         // 0.5 on the limb
-    float u = 0, v = 0;  // texture coordinates
+    float h = 1;                  // 0.5 on the limb
+    float u = 0, v = 0;           // texture coordinates
     float nx = 0, ny = 0, nz = 0; // unit normal there
 };
 
@@ -123,8 +121,7 @@ inline Hit cast(const SphereDraw &sphere, float i, float j)
         return hit;
     const float disc = b * b - a * (QVector3D::dotProduct(e, e) - 0.25f);
     // Rays that pass just outside take the limb's colour.
-    const QVector3D p =
-        disc >= 0 ? e + ((-b - std::sqrt(disc)) / a) * d : closest * (0.5f / hit.h);
+    const QVector3D p = disc >= 0 ? e + ((-b - std::sqrt(disc)) / a) * d : closest * (0.5f / hit.h);
     // On the sphere of radius 0.5 either way: the normal is a unit vector already.
     hit.nx = 2 * p.x();
     hit.ny = 2 * p.y();
@@ -179,13 +176,13 @@ inline Colour shade(const SphereDraw &s, quint32 texel, bool rgbaOrder, const Hi
             direct += kTwilightGlow * daylight;
         float lightOf[3];
         for (int k = 0; k < 3; ++k)
-            lightOf[k] = std::clamp(s.emissive[k] + s.ambient[k] + s.light[k] * s.diffuse[k] * direct +
-                                        s.specular[k] * highlight,
-                                    0.0f, 1.0f);
+            lightOf[k] =
+                std::clamp(s.emissive[k] + s.ambient[k] + s.light[k] * s.diffuse[k] * direct +
+                               s.specular[k] * highlight,
+                           0.0f, 1.0f);
         colour = {colour.r * lightOf[0], colour.g * lightOf[1], colour.b * lightOf[2], colour.a};
     }
-    return {colour.r * s.opacity, colour.g * s.opacity, colour.b * s.opacity,
-            colour.a * s.opacity};
+    return {colour.r * s.opacity, colour.g * s.opacity, colour.b * s.opacity, colour.a * s.opacity};
 }
 
 inline quint32 to_byte(float value) { return quint32(std::clamp(value + 0.5f, 0.0f, 255.0f)); }
@@ -230,9 +227,8 @@ void draw_row(const SphereDraw &sphere, SphereRows &rows, int j, quint32 *out)
         if (coverage <= 0)
             continue;
         // The lights are out where the sun is up: nothing to read or blend.
-        if (sphere.sunShading == 2 && hit.nx * sphere.sun.x() + hit.ny * sphere.sun.y() +
-                                              hit.nz * sphere.sun.z() >=
-                                          0)
+        if (sphere.sunShading == 2 &&
+            hit.nx * sphere.sun.x() + hit.ny * sphere.sun.y() + hit.nz * sphere.sun.z() >= 0)
             continue;
         float rho2 = 0;
         for (const Hit *other : {&right, &below}) {
@@ -241,7 +237,8 @@ void draw_row(const SphereDraw &sphere, SphereRows &rows, int j, quint32 *out)
             const float du = u_step(hit.u, other->u) * width, dv = (other->v - hit.v) * height;
             rho2 = std::max(rho2, du * du + dv * dv);
         }
-        const Colour c = shade(sphere, trilinear(texels, hit.u, hit.v, rho2), texels.rgbaOrder, hit);
+        const Colour c =
+            shade(sphere, trilinear(texels, hit.u, hit.v, rho2), texels.rgbaOrder, hit);
         quint32 &pixel = out[first + k];
         if (sphere.opaque) {
             pixel = 0xff000000u | (to_byte(c.r * coverage) << 16) | (to_byte(c.g * coverage) << 8) |
@@ -297,8 +294,8 @@ CpuFrame CpuGlobeRenderer::takeFrame(const GlobeScene &scene, QSize size, int st
         if (texture->image().isNull())
             return;
         const QMatrix4x4 model = node.modelMatrix();
-        const QRectF box = sphere_screen_rect(
-            model, viewProjection, eye, QSizeF(2.0 / size.width(), 2.0 / size.height()));
+        const QRectF box = sphere_screen_rect(model, viewProjection, eye,
+                                              QSizeF(2.0 / size.width(), 2.0 / size.height()));
         if (box.isEmpty())
             return;
         SphereDraw s;
@@ -328,8 +325,7 @@ CpuFrame CpuGlobeRenderer::takeFrame(const GlobeScene &scene, QSize size, int st
                                    material.emissive.greenF() >= 1 &&
                                    material.emissive.blueF() >= 1;
         s.lit = material.lit && !whiteEmissive;
-        const bool sun =
-            scene.sunDirection() && material.sunShading != Material::SunShading::None;
+        const bool sun = scene.sunDirection() && material.sunShading != Material::SunShading::None;
         s.sunShading = sun ? int(material.sunShading) : 0;
         s.sun = scene.sunDirection().value_or(QVector3D(0, 0, 1));
         // The spheres turn and scale alike on every axis: angles in their frame are those
@@ -366,8 +362,7 @@ void CpuGlobeRenderer::prepare(CpuFrame &frame)
             texels->images += halved_levels(level0);
             for (const QImage &image : std::as_const(texels->images))
                 texels->levels.push_back({reinterpret_cast<const quint32 *>(image.constBits()),
-                                          image.width(), image.height(),
-                                          image.bytesPerLine() / 4});
+                                          image.width(), image.height(), image.bytesPerLine() / 4});
             held = {sphere.generation, sphere.image.cacheKey(), std::move(texels)};
         }
         sphere.texels = held.texels;

@@ -38,8 +38,8 @@ struct SphereDraw
     quint64 generation = 0;
     std::shared_ptr<const TexelLevels> texels; // filled by prepare()
 
-    QRect samples;            // the samples the sphere's screen box covers
-    QVector3D eye;            // the camera
+    QRect samples;             // the samples the sphere's screen box covers
+    QVector3D eye;             // the camera
     QVector3D ray, rayX, rayY; // the ray through sample (0, 0), and its change per sample
     bool opaque = true;
     float opacity = 1;
@@ -54,8 +54,8 @@ struct SphereDraw
 // A frame of the scene as it was when it was taken: drawn on any thread without the scene.
 struct CpuFrame
 {
-    QSize size;   // of the image, in pixels
-    int step = 1; // one sample for every step x step pixels
+    QSize size;                // of the image, in pixels
+    int step = 1;              // one sample for every step x step pixels
     QList<SphereDraw> spheres; // in drawing order
     // Rows of samples: what bands of the frame divide.
     int sampleRows() const { return (size.height() + step - 1) / step; }

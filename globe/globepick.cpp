@@ -60,7 +60,7 @@ QPoint texel_at(QSize size, const GlobePoint &point)
 }
 
 QRectF sphere_screen_rect(const QMatrix4x4 &model, const QMatrix4x4 &viewProjection, QVector3D eye,
-                   QSizeF pixel)
+                          QSizeF pixel)
 {
     const QRectF screen(-1, -1, 2, 2);
     const QVector3D centre = model.map(QVector3D());

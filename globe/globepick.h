@@ -2,11 +2,11 @@
 
 #include <QMatrix4x4>
 #include <QPoint>
-#include <QRectF>
-#include <QVector3D>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
+#include <QVector3D>
 
 #include <optional>
 

@@ -31,8 +31,8 @@ OpenGlProbe probe_opengl()
         QByteArray(reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER)));
     const QSurfaceFormat format = context.format();
     const auto version = std::make_pair(format.majorVersion(), format.minorVersion());
-    probe.drawsGlobe = context.isOpenGLES() ? version >= std::make_pair(2, 0)
-                                            : version >= std::make_pair(2, 1);
+    probe.drawsGlobe =
+        context.isOpenGLES() ? version >= std::make_pair(2, 0) : version >= std::make_pair(2, 1);
     context.doneCurrent();
     return probe;
 }

@@ -10,9 +10,9 @@ bool names_software_rasteriser(const QByteArray &renderer);
 // offscreen surface.
 struct OpenGlProbe
 {
-    bool available = false; // a context could be made and made current
+    bool available = false;  // a context could be made and made current
     bool drawsGlobe = false; // new enough for the globe's shaders
-    QByteArray renderer;    // GL_RENDERER
+    QByteArray renderer;     // GL_RENDERER
     bool software() const { return names_software_rasteriser(renderer); }
 };
 OpenGlProbe probe_opengl();

@@ -47,8 +47,7 @@ QList<QImage> halved_levels(const QImage &level0)
     QList<QImage> levels;
     QImage larger = level0; // shared, not copied
     while (larger.width() > 1 || larger.height() > 1) {
-        QImage smaller(qMax(1, larger.width() / 2), qMax(1, larger.height() / 2),
-                       larger.format());
+        QImage smaller(qMax(1, larger.width() / 2), qMax(1, larger.height() / 2), larger.format());
         halve_columns(larger, smaller, {0, smaller.width()});
         levels.append(smaller);
         larger = smaller;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "globe/globeviewport.h"
 #include <QEvent>
 #include <QImage>
-#include "globe/globeviewport.h"
 
 #include <QScreen>
 #include <QTest>
@@ -17,7 +17,8 @@ public:
     explicit ScreenFrames(GlobeViewport *view)
         : m_view(view)
     {
-        connect(view, &GlobeViewport::frameStarted, this, [this](int serial) { m_started = serial; });
+        connect(view, &GlobeViewport::frameStarted, this,
+                [this](int serial) { m_started = serial; });
         connect(view, &GlobeViewport::frameShown, this, [this](int serial) { m_shown = serial; });
     }
 

@@ -25,7 +25,9 @@
 inline GlobeRendering test_rendering()
 {
     const QByteArray name = qgetenv("SKYLOOM_TEST_RENDERER");
-    return name == "gl" ? GlobeRendering::Gl : name == "cpu" ? GlobeRendering::Cpu : GlobeRendering::Auto;
+    return name == "gl"    ? GlobeRendering::Gl
+           : name == "cpu" ? GlobeRendering::Cpu
+                           : GlobeRendering::Auto;
 }
 
 struct WindowFixture

@@ -207,12 +207,13 @@ void TestCli::chooseRendering_data()
     QTest::newRow("a GPU") << R::Auto << true << true << gpu << R::Gl;
     QTest::newRow("llvmpipe") << R::Auto << true << true << llvmpipe << R::Cpu;
     QTest::newRow("softpipe") << R::Auto << true << true << QByteArray("softpipe") << R::Cpu;
-    QTest::newRow("SwiftShader") << R::Auto << true << true
-                                 << QByteArray("Google SwiftShader") << R::Cpu;
+    QTest::newRow("SwiftShader") << R::Auto << true << true << QByteArray("Google SwiftShader")
+                                 << R::Cpu;
     QTest::newRow("no context") << R::Auto << false << false << QByteArray() << R::Cpu;
     QTest::newRow("too old for the shaders") << R::Auto << true << false << gpu << R::Cpu;
     QTest::newRow("GL asked on llvmpipe") << R::Gl << true << true << llvmpipe << R::Gl;
-    QTest::newRow("GL asked without a context") << R::Gl << false << false << QByteArray() << R::Cpu;
+    QTest::newRow("GL asked without a context")
+        << R::Gl << false << false << QByteArray() << R::Cpu;
     QTest::newRow("CPU asked on a GPU") << R::Cpu << true << true << gpu << R::Cpu;
 }
 

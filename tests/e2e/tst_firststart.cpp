@@ -187,12 +187,14 @@ void TestFirstStart::globeIsDrawnByEitherRenderer_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("glIntegration"); // QT_XCB_GL_INTEGRATION; empty: as it is
     QTest::addColumn<QString>("drawnBy");
-    QTest::newRow("no OpenGL on the display") << QStringList() << QByteArray("none")
-                                              << QStringLiteral("the CPU");
-    QTest::newRow("--renderer cpu") << QStringList{QStringLiteral("--renderer"), QStringLiteral("cpu")}
-                                    << QByteArray() << QStringLiteral("the CPU");
-    QTest::newRow("--renderer gl") << QStringList{QStringLiteral("--renderer"), QStringLiteral("gl")}
-                                   << QByteArray() << QStringLiteral("OpenGL");
+    QTest::newRow("no OpenGL on the display")
+        << QStringList() << QByteArray("none") << QStringLiteral("the CPU");
+    QTest::newRow("--renderer cpu")
+        << QStringList{QStringLiteral("--renderer"), QStringLiteral("cpu")} << QByteArray()
+        << QStringLiteral("the CPU");
+    QTest::newRow("--renderer gl")
+        << QStringList{QStringLiteral("--renderer"), QStringLiteral("gl")} << QByteArray()
+        << QStringLiteral("OpenGL");
     // The display offers no GL: asking for it still draws the globe.
     QTest::newRow("--renderer gl without OpenGL")
         << QStringList{QStringLiteral("--renderer"), QStringLiteral("gl")} << QByteArray("none")
@@ -218,7 +220,8 @@ void TestFirstStart::globeIsDrawnByEitherRenderer()
     environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                        QStringLiteral("skyloom.startup.info=true"));
     if (!glIntegration.isEmpty())
-        environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QString::fromLatin1(glIntegration));
+        environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"),
+                           QString::fromLatin1(glIntegration));
     skyloom.setProcessEnvironment(environment);
     skyloom.start(program(), QStringList{QStringLiteral("--data-dir"), data.path(),
                                          QStringLiteral("--map-server"),

@@ -75,9 +75,9 @@ Difference difference(const QImage &a, const QImage &b, int tolerance)
         const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const int most = std::max({qAbs(qRed(ra[x]) - qRed(rb[x])),
-                                        qAbs(qGreen(ra[x]) - qGreen(rb[x])),
-                                        qAbs(qBlue(ra[x]) - qBlue(rb[x]))});
+            const int most =
+                std::max({qAbs(qRed(ra[x]) - qRed(rb[x])), qAbs(qGreen(ra[x]) - qGreen(rb[x])),
+                          qAbs(qBlue(ra[x]) - qBlue(rb[x]))});
             d.largest = std::max(d.largest, most);
             total += qAbs(qRed(ra[x]) - qRed(rb[x])) + qAbs(qGreen(ra[x]) - qGreen(rb[x])) +
                      qAbs(qBlue(ra[x]) - qBlue(rb[x]));
@@ -143,10 +143,12 @@ void TestCpuRenderer::agreesWithTheGlRenderer_data()
            })
         << QSize(240, 240);
     // Close: the limb leaves the screen and the nearest texels are magnified.
-    QTest::newRow("map zoomed in") << SceneSetup([](GlobeScene &s, const QImage &earth, const QImage &) {
-        map_view(s, earth.convertToFormat(QImage::Format_RGB32));
-        s.Camera1.setPosition(QVector3D(0, 0, -6));
-    }) << QSize(300, 200);
+    QTest::newRow("map zoomed in")
+        << SceneSetup([](GlobeScene &s, const QImage &earth, const QImage &) {
+               map_view(s, earth.convertToFormat(QImage::Format_RGB32));
+               s.Camera1.setPosition(QVector3D(0, 0, -6));
+           })
+        << QSize(300, 200);
     // Far: small levels of the chain.
     QTest::newRow("small globe far away")
         << SceneSetup([](GlobeScene &s, const QImage &earth, const QImage &) {
@@ -155,9 +157,11 @@ void TestCpuRenderer::agreesWithTheGlRenderer_data()
            })
         << QSize(160, 120);
     // A map with transparent parts, not premultiplied as decoded.
-    QTest::newRow("transparent map") << SceneSetup([](GlobeScene &s, const QImage &, const QImage &lights) {
-        map_view(s, lights.convertToFormat(QImage::Format_ARGB32));
-    }) << QSize(200, 200);
+    QTest::newRow("transparent map")
+        << SceneSetup([](GlobeScene &s, const QImage &, const QImage &lights) {
+               map_view(s, lights.convertToFormat(QImage::Format_ARGB32));
+           })
+        << QSize(200, 200);
     QTest::newRow("earth until the first map")
         << SceneSetup([](GlobeScene &s, const QImage &earth, const QImage &) {
                s.earthTexture.setImage(earth);
@@ -216,7 +220,8 @@ void TestCpuRenderer::coarseSamplesFillTheirBlocks()
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             if (coarse.pixel(x, y) != coarse.pixel(x & ~1, y & ~1))
-                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 differs from its block").arg(x).arg(y)));
+                QFAIL(qPrintable(
+                    QStringLiteral("pixel %1, %2 differs from its block").arg(x).arg(y)));
     // A quarter of the samples blur the texture's detail, but the globe is in the same
     // place, the same size and the same colours.
     const Difference d = difference(coarse, full, 48);
@@ -238,8 +243,8 @@ void TestCpuRenderer::bandsDrawTheWholeFrame()
     CpuGlobeRenderer::drawRows(frame, whole.bits(), whole.bytesPerLine(), 0, frame.sampleRows());
     QImage banded(size, QImage::Format_RGB32);
     banded.fill(Qt::red);
-    for (const auto &[first, last] : {std::pair(120, 190), std::pair(0, 1), std::pair(57, 120),
-                                      std::pair(1, 57)})
+    for (const auto &[first, last] :
+         {std::pair(120, 190), std::pair(0, 1), std::pair(57, 120), std::pair(1, 57)})
         CpuGlobeRenderer::drawRows(frame, banded.bits(), banded.bytesPerLine(), first, last);
     QCOMPARE(banded, whole);
 
