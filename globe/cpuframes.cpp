@@ -8,6 +8,21 @@
 
 #include <atomic>
 
+int coarse_step(double nsPerSample, QSize size, bool moving)
+{
+    const auto estimate = [&](int step) {
+        const double wide = (size.width() + step - 1) / step,
+                     high = (size.height() + step - 1) / step;
+        return nsPerSample * wide * high;
+    };
+    if (!moving || estimate(1) <= CoarseAboveNs)
+        return 1;
+    for (int step = 2; step < 4; ++step)
+        if (estimate(step) <= CoarseBudgetNs)
+            return step;
+    return 4;
+}
+
 struct CpuFrames::Job
 {
     CpuFrame frame;

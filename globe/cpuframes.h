@@ -10,6 +10,16 @@ template <typename Receiver> class PoolMailbox;
 class CpuGlobeRenderer;
 class GlobeScene;
 
+// While the globe moves, frames whose whole picture would take longer than this are drawn
+// coarse: one sample for each step x step block of pixels.
+constexpr qint64 CoarseAboveNs = 16'000'000;
+// What a coarse frame may take: with the blit and the event loop a frame stays near 12 ms.
+constexpr qint64 CoarseBudgetNs = 8'000'000;
+// The step for a frame of `size`, from what a sample cost in the last frame (0 before
+// any): 1 at rest or where a whole frame keeps up; while moving 2, or 3 or 4 where even 2
+// would take longer than the budget.
+int coarse_step(double nsPerSample, QSize size, bool moving);
+
 // Draws frames of the globe scene on the thread pool, in row bands side by side, and hands
 // each finished image back on this object's thread. One frame at a time: the UI thread
 // never waits for one, it asks for the next when frameReady comes.

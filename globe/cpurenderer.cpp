@@ -116,7 +116,8 @@ inline Hit cast(const SphereDraw &sphere, float i, float j)
     const float b = QVector3D::dotProduct(e, d);
     const QVector3D closest = e - (b / a) * d;
     Hit hit;
-    hit.h = closest.length();
+    // Not QVector3D::length(), whose overflow-safe hypot costs several divisions.
+    hit.h = std::sqrt(QVector3D::dotProduct(closest, closest));
     if (hit.h >= kOutside)
         return hit;
     const float disc = b * b - a * (QVector3D::dotProduct(e, e) - 0.25f);
@@ -162,11 +163,13 @@ inline Colour shade(const SphereDraw &s, quint32 texel, bool rgbaOrder, const Hi
         const QVector3D n(hit.nx, hit.ny, hit.nz);
         const QVector3D p = 0.5f * n;
         const QVector3D d = s.sunShading == 1 ? s.sun : s.towardLight;
-        const QVector3D v = (s.eye - p).normalized();
+        const QVector3D toEye = s.eye - p;
+        const QVector3D v = toEye / std::sqrt(QVector3D::dotProduct(toEye, toEye));
         const QVector3D h = d + v;
         float highlight = 0;
-        if (h.lengthSquared() > 1e-8f) {
-            const float nh = QVector3D::dotProduct(n, h.normalized());
+        const float hh = QVector3D::dotProduct(h, h);
+        if (hh > 1e-8f) {
+            const float nh = QVector3D::dotProduct(n, h) / std::sqrt(hh);
             // Below this the highlight is under half a step of 255 at any shininess used.
             if (nh > 0.6f)
                 highlight = std::pow(nh, s.shininess);

@@ -110,7 +110,7 @@ void GlobeViewport::startFrame()
     // Coarse while the globe moves and a whole frame cannot keep up; the rest timer asks
     // for the full one.
     const bool moving = m_rest.isActive();
-    const int step = moving && m_fullFrameNs > CoarseAboveNs ? 2 : 1;
+    const int step = coarse_step(m_nsPerSample, size, moving);
     m_wanted = !m_frames->start(*m_scene, size, step);
     if (!m_wanted) {
         m_drawingStep = step;
@@ -131,8 +131,10 @@ void GlobeViewport::rested()
 
 void GlobeViewport::frameReady(const QImage &image, int step, qint64 nanoseconds)
 {
-    if (step == 1)
-        m_fullFrameNs = nanoseconds;
+    const qint64 samples =
+        qint64((image.width() + step - 1) / step) * ((image.height() + step - 1) / step);
+    if (samples > 0)
+        m_nsPerSample = double(nanoseconds) / double(samples);
     m_image = image;
     m_image.setDevicePixelRatio(devicePixelRatioF());
     m_imageStep = step;

@@ -35,10 +35,8 @@ public:
     QString problem() const;
     // Textures the renderer holds now.
     int textureCount() const;
-    // While the globe moves and a whole frame takes longer than this, frames are drawn with
-    // one sample for every 2 x 2 pixels, and in full once it rests.
-    static constexpr qint64 CoarseAboveNs = 16'000'000;
-    // Rest: no change for this long.
+    // While the globe moves, a frame that would take too long is drawn coarse (see
+    // coarse_step), and in full once the globe has rested. Rest: no change for this long.
     static constexpr int RestMs = 150;
 
 signals:
@@ -74,6 +72,6 @@ private:
     bool m_newImage = false;
     bool m_wanted = false; // a change came while a frame was being drawn
     QElapsedTimer m_lastChange;
-    qint64 m_fullFrameNs = 0; // the last whole frame drawn in full
+    double m_nsPerSample = 0; // in the last frame
     QTimer m_rest;
 };

@@ -29,7 +29,10 @@ private slots:
     void cleanupTestCase();
     void agreesWithTheGlRenderer_data();
     void agreesWithTheGlRenderer();
+    void coarseSamplesFillTheirBlocks_data();
     void coarseSamplesFillTheirBlocks();
+    void coarseOnlyWhileMovingAndSlow_data();
+    void coarseOnlyWhileMovingAndSlow();
     void bandsDrawTheWholeFrame();
 
 private:
@@ -206,27 +209,63 @@ void TestCpuRenderer::agreesWithTheGlRenderer()
     QVERIFY2(d.over <= 0.005, qPrintable(figures));
 }
 
-// While the globe moves, a frame may take one sample for each 2 x 2 block: every block is
-// one colour, to the last odd row and column, and the picture is the full one's.
+void TestCpuRenderer::coarseSamplesFillTheirBlocks_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("2") << 2;
+    QTest::newRow("3") << 3;
+    QTest::newRow("4") << 4;
+}
+
+// While the globe moves, a frame may take one sample for each step x step block: every
+// block is one colour, to the last partial row and column, and the picture is the full
+// one's.
 void TestCpuRenderer::coarseSamplesFillTheirBlocks()
 {
+    QFETCH(int, step);
     GlobeScene scene;
     map_view(scene, m_earth.convertToFormat(QImage::Format_RGB32));
     CpuGlobeRenderer cpu;
     const QSize size(321, 201);
-    const QImage coarse = cpu.render(scene, size, 2);
+    const QImage coarse = cpu.render(scene, size, step);
     const QImage full = cpu.render(scene, size, 1);
     QCOMPARE(coarse.size(), size);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            if (coarse.pixel(x, y) != coarse.pixel(x & ~1, y & ~1))
+            if (coarse.pixel(x, y) != coarse.pixel(x - x % step, y - y % step))
                 QFAIL(qPrintable(
                     QStringLiteral("pixel %1, %2 differs from its block").arg(x).arg(y)));
-    // A quarter of the samples blur the texture's detail, but the globe is in the same
-    // place, the same size and the same colours.
-    const Difference d = difference(coarse, full, 48);
-    QVERIFY2(d.mean < 4 && d.over < 0.02,
-             qPrintable(QStringLiteral("mean %1, over 48: %2").arg(d.mean).arg(d.over)));
+    // Fewer samples blur the texture's detail and step the limb, but the globe is in the
+    // same place, the same size and the same colours.
+    const Difference d = difference(coarse, full, 64);
+    QVERIFY2(d.mean < 2.5 * step && d.over < 0.01 * step,
+             qPrintable(QStringLiteral("mean %1, over 64: %2").arg(d.mean).arg(d.over)));
+}
+
+void TestCpuRenderer::coarseOnlyWhileMovingAndSlow_data()
+{
+    QTest::addColumn<double>("nsPerSample");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("moving");
+    QTest::addColumn<int>("step");
+    const QSize hd(1920, 1080), laptop(1280, 800);
+    // 1280 x 800 is 1 024 000 samples in full: 15.6 ns a sample is 16 ms.
+    QTest::newRow("at rest, however slow") << 500.0 << hd << false << 1;
+    QTest::newRow("moving, first frame") << 0.0 << laptop << true << 1;
+    QTest::newRow("moving, keeps up") << 15.0 << laptop << true << 1;
+    QTest::newRow("moving, just too slow") << 16.0 << laptop << true << 2;
+    QTest::newRow("moving, 2 fits the budget") << 31.0 << laptop << true << 2;
+    QTest::newRow("moving, 3 needed") << 32.0 << laptop << true << 3;
+    QTest::newRow("moving, 4 at most") << 500.0 << hd << true << 4;
+}
+
+void TestCpuRenderer::coarseOnlyWhileMovingAndSlow()
+{
+    QFETCH(double, nsPerSample);
+    QFETCH(QSize, size);
+    QFETCH(bool, moving);
+    QFETCH(int, step);
+    QCOMPARE(coarse_step(nsPerSample, size, moving), step);
 }
 
 // Bands drawn apart, in any order, make the frame one pass makes: each band finds its own
