@@ -18,25 +18,6 @@ const float kInversePi = 0.31830989f;
 // coverage is nothing unless the globe is a few pixels across.
 const float kOutside = 0.75f;
 
-// atan2 to about 1e-5 radians, a hundredth of a texel of the largest map: the library's
-// costs as much as the rest of a sample together.
-inline float fast_atan2(float y, float x)
-{
-    const float ax = std::fabs(x), ay = std::fabs(y);
-    const float most = std::max(ax, ay);
-    if (most == 0)
-        return 0;
-    const float a = std::min(ax, ay) / most;
-    const float s = a * a;
-    float r =
-        ((((0.0208351f * s - 0.0851330f) * s + 0.1801410f) * s - 0.3302995f) * s + 0.9998660f) * a;
-    if (ay > ax)
-        r = 1.57079637f - r;
-    if (x < 0)
-        r = 3.14159274f - r;
-    return y < 0 ? -r : r;
-}
-
 // log2 to about 0.005, a level of detail's worth: the library's call costs more than the
 // texel lookups it picks the level for.
 inline float fast_log2(float x)
@@ -100,38 +81,40 @@ inline quint32 trilinear(const TexelLevels &texels, float u, float v, float rho2
                       bilinear(levels[size_t(base) + 1], u, v), t);
 }
 
-// What a sample's ray meets: its distance from the centre, and where it is read.
-struct Hit
+// What the rays of one row of samples meet, a list per quantity so the row's casts run
+// several samples an instruction.
+struct HitRow
 {
-    float h = 1;                  // 0.5 on the limb
-    float u = 0, v = 0;           // texture coordinates
-    float nx = 0, ny = 0, nz = 0; // unit normal there
+    std::vector<float> h;          // distance of the ray from the centre: 0.5 on the limb
+    std::vector<float> u, v;       // texture coordinates
+    std::vector<float> nx, ny, nz; // unit normal there
+    void resize(size_t count)
+    {
+        for (std::vector<float> *list : {&h, &u, &v, &nx, &ny, &nz})
+            list->resize(count);
+    }
 };
 
-inline Hit cast(const SphereDraw &sphere, float i, float j)
+// One sample's share of a HitRow.
+struct Hit
 {
-    const QVector3D d = sphere.ray + i * sphere.rayX + j * sphere.rayY;
-    const QVector3D &e = sphere.eye;
-    const float a = QVector3D::dotProduct(d, d);
-    const float b = QVector3D::dotProduct(e, d);
-    const QVector3D closest = e - (b / a) * d;
-    Hit hit;
-    // Not QVector3D::length(), whose overflow-safe hypot costs several divisions.
-    hit.h = std::sqrt(QVector3D::dotProduct(closest, closest));
-    if (hit.h >= kOutside)
-        return hit;
-    const float disc = b * b - a * (QVector3D::dotProduct(e, e) - 0.25f);
-    // Rays that pass just outside take the limb's colour.
-    const QVector3D p = disc >= 0 ? e + ((-b - std::sqrt(disc)) / a) * d : closest * (0.5f / hit.h);
-    // On the sphere of radius 0.5 either way: the normal is a unit vector already.
-    hit.nx = 2 * p.x();
-    hit.ny = 2 * p.y();
-    hit.nz = 2 * p.z();
-    hit.u = fast_atan2(hit.nz, hit.nx) * kInverseTwoPi;
-    hit.u -= std::floor(hit.u);
-    const float sine = std::clamp(hit.ny, -1.0f, 1.0f);
-    hit.v = fast_atan2(sine, std::sqrt(std::max(0.0f, 1 - sine * sine))) * kInversePi + 0.5f;
-    return hit;
+    float h, u, v, nx, ny, nz;
+};
+
+// atan2 to about 1e-5 radians, a hundredth of a texel of the largest map (the library's
+// costs as much as the rest of a sample), without branches, so the row's loop runs several
+// samples an instruction.
+inline float fast_atan2(float y, float x)
+{
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float most = ax > ay ? ax : ay, least = ax > ay ? ay : ax;
+    const float a = least / (most > 1e-30f ? most : 1e-30f);
+    const float s = a * a;
+    float r =
+        ((((0.0208351f * s - 0.0851330f) * s + 0.1801410f) * s - 0.3302995f) * s + 0.9998660f) * a;
+    r = ay > ax ? 1.57079637f - r : r;
+    r = x < 0 ? 3.14159274f - r : r;
+    return y < 0 ? -r : r;
 }
 
 // The nearer way round between two u.
@@ -170,9 +153,14 @@ inline Colour shade(const SphereDraw &s, quint32 texel, bool rgbaOrder, const Hi
         const float hh = QVector3D::dotProduct(h, h);
         if (hh > 1e-8f) {
             const float nh = QVector3D::dotProduct(n, h) / std::sqrt(hh);
-            // Below this the highlight is under half a step of 255 at any shininess used.
-            if (nh > 0.6f)
-                highlight = std::pow(nh, s.shininess);
+            if (nh > 0) {
+                // pow by the frame's table, linear between its steps.
+                const float at = std::min(nh, 1.0f) * float(SphereDraw::HighlightSteps);
+                const int below = std::min(int(at), SphereDraw::HighlightSteps - 1);
+                const float f = at - float(below);
+                highlight =
+                    s.highlight[size_t(below)] * (1 - f) + s.highlight[size_t(below) + 1] * f;
+            }
         }
         float direct = std::max(0.0f, QVector3D::dotProduct(n, d));
         if (s.sunShading == 1)
@@ -195,15 +183,58 @@ inline quint32 to_byte(float value) { return quint32(std::clamp(value + 0.5f, 0.
 struct SphereRows
 {
     int row = std::numeric_limits<int>::min(); // the sample row in `current`
-    std::vector<Hit> current, next;
+    HitRow current, next;
 };
 
-void cast_row(const SphereDraw &sphere, int j, std::vector<Hit> &hits)
+// The rays of sample row j, from the sphere's left edge to one sample past its right one
+// (the horizontal differences need it). Rays that pass just outside take the limb's colour;
+// where h is kOutside or more, the rest is not used.
+void cast_row(const SphereDraw &sphere, int j, HitRow &hits)
 {
     const int first = sphere.samples.left(), count = sphere.samples.width() + 1;
     hits.resize(size_t(count));
-    for (int k = 0; k < count; ++k)
-        hits[size_t(k)] = cast(sphere, float(first + k), float(j));
+    const float ex = sphere.eye.x(), ey = sphere.eye.y(), ez = sphere.eye.z();
+    const float c = ex * ex + ey * ey + ez * ez - 0.25f;
+    // Locals, so the loop knows the stores cannot change them.
+    const QVector3D rowRay = float(j) * sphere.rayY;
+    const float rx = sphere.ray.x(), ry = sphere.ray.y(), rz = sphere.ray.z();
+    const float sx = sphere.rayX.x(), sy = sphere.rayX.y(), sz = sphere.rayX.z();
+    const float wx = rowRay.x(), wy = rowRay.y(), wz = rowRay.z();
+    float *__restrict const hs = hits.h.data();
+    float *__restrict const us = hits.u.data();
+    float *__restrict const vs = hits.v.data();
+    float *__restrict const nxs = hits.nx.data();
+    float *__restrict const nys = hits.ny.data();
+    float *__restrict const nzs = hits.nz.data();
+#pragma GCC ivdep
+    for (int k = 0; k < count; ++k) {
+        const float fi = float(first + k);
+        const float dx = rx + fi * sx + wx;
+        const float dy = ry + fi * sy + wy;
+        const float dz = rz + fi * sz + wz;
+        const float a = dx * dx + dy * dy + dz * dz;
+        const float b = ex * dx + ey * dy + ez * dz;
+        const float ba = b / a;
+        const float cx = ex - ba * dx, cy = ey - ba * dy, cz = ez - ba * dz;
+        const float h = std::sqrt(cx * cx + cy * cy + cz * cz);
+        const float disc = b * b - a * c;
+        const float t = (-b - std::sqrt(disc > 0 ? disc : 0.0f)) / a;
+        const float limb = 0.5f / (h > 1e-20f ? h : 1e-20f);
+        // On the sphere of radius 0.5 either way: the normal is a unit vector already.
+        const float nx = 2 * (disc >= 0 ? ex + t * dx : cx * limb);
+        const float ny = 2 * (disc >= 0 ? ey + t * dy : cy * limb);
+        const float nz = 2 * (disc >= 0 ? ez + t * dz : cz * limb);
+        float u = fast_atan2(nz, nx) * kInverseTwoPi;
+        u = u < 0 ? u + 1 : u;
+        const float sine = ny < -1 ? -1.0f : ny > 1 ? 1.0f : ny;
+        const float cosine = 1 - sine * sine;
+        hs[k] = h;
+        us[k] = u >= 1 ? 0.0f : u;
+        vs[k] = fast_atan2(sine, std::sqrt(cosine > 0 ? cosine : 0.0f)) * kInversePi + 0.5f;
+        nxs[k] = nx;
+        nys[k] = ny;
+        nzs[k] = nz;
+    }
 }
 
 // Draws one sample row of one sphere into `out`, one pixel a sample.
@@ -219,10 +250,12 @@ void draw_row(const SphereDraw &sphere, SphereRows &rows, int j, quint32 *out)
     const TexelLevels &texels = *sphere.texels;
     const float width = float(texels.levels[0].width), height = float(texels.levels[0].height);
     const int first = sphere.samples.left();
+    const HitRow &row = rows.current, &next = rows.next;
     for (int k = 0; k < sphere.samples.width(); ++k) {
-        const Hit &hit = rows.current[size_t(k)];
-        const Hit &right = rows.current[size_t(k) + 1];
-        const Hit &below = rows.next[size_t(k)];
+        const size_t at = size_t(k);
+        const Hit hit{row.h[at], row.u[at], row.v[at], row.nx[at], row.ny[at], row.nz[at]};
+        const Hit right{row.h[at + 1], row.u[at + 1], row.v[at + 1], 0, 0, 0};
+        const Hit below{next.h[at], next.u[at], next.v[at], 0, 0, 0};
         if (hit.h >= kOutside)
             continue;
         const float fw = std::fabs(right.h - hit.h) + std::fabs(below.h - hit.h);
@@ -339,7 +372,10 @@ CpuFrame CpuGlobeRenderer::takeFrame(const GlobeScene &scene, QSize size, int st
         put(s.diffuse, material.diffuse);
         put(s.specular, material.specular);
         put(s.light, scene.lightColor);
-        s.shininess = material.shininess;
+        if (s.lit)
+            for (int k = 0; k <= SphereDraw::HighlightSteps; ++k)
+                s.highlight[size_t(k)] =
+                    std::pow(float(k) / SphereDraw::HighlightSteps, material.shininess);
         frame.spheres.append(std::move(s));
     };
     // Opaque spheres first, then the translucent night sphere over them.

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QVector3D>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,7 +49,10 @@ struct SphereDraw
     QVector3D sun;      // toward the sun, with a true sun
     QVector3D towardLight;
     float emissive[3] = {}, ambient[3] = {}, diffuse[3] = {}, specular[3] = {}, light[3] = {};
-    float shininess = 0;
+    // The highlight, cos^shininess, at cos = k / HighlightSteps: a call of pow per sample
+    // costs as much as the rest of its light.
+    static constexpr int HighlightSteps = 1024;
+    std::array<float, HighlightSteps + 1> highlight{};
 };
 
 // A frame of the scene as it was when it was taken: drawn on any thread without the scene.
