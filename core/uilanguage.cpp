@@ -29,9 +29,12 @@ void set_ui_language(const QString &language)
             QLocale::setDefault(untranslated_locale());
         return;
     }
+    // The language's own formats, in the user's region where it has them. Not the system
+    // locale itself: with LANGUAGE=de under LANG=C it calls itself German but keeps C's
+    // formats, "13 Dec 2026" and "0.5" in a German window.
     const QLocale own = QLocale::system();
     const QLocale wanted(language);
-    QLocale::setDefault(own.language() == wanted.language() ? own : wanted);
+    QLocale::setDefault(QLocale(wanted.language(), own.territory()));
 }
 
 QString pick_ui_language(const QStringList &uiLanguages, const QStringList &available)
