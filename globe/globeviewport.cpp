@@ -63,6 +63,14 @@ void GlobeViewport::setScene(GlobeScene *scene)
     sceneChanged();
 }
 
+bool GlobeViewport::showsFullFrame() const
+{
+    if (m_gl)
+        return true;
+    return !m_image.isNull() && m_imageStep == 1 && !m_newImage && !m_wanted && !m_startQueued &&
+           !m_frames->drawing() && !m_rest.isActive();
+}
+
 QString GlobeViewport::problem() const { return m_gl ? m_gl->problem() : QString(); }
 
 int GlobeViewport::textureCount() const

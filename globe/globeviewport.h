@@ -33,6 +33,10 @@ public:
     GlobeView *glView() const { return m_gl; }
     // What keeps the globe from being drawn, as shown over it; empty while it draws.
     QString problem() const;
+    // Whether the screen has the globe in full as the scene is now: no coarse frame, and no
+    // frame asked for, being drawn or waiting for its paint. Always so with the GL view,
+    // which draws in full when it paints.
+    bool showsFullFrame() const;
     // Textures the renderer holds now.
     int textureCount() const;
     // While the globe moves, a frame that would take too long is drawn coarse (see

@@ -56,6 +56,13 @@ public:
             timeoutMs);
     }
 
+    // Waits until the screen shows the globe in full as the scene is now: after a quick
+    // change the CPU renderer may show a coarse frame first.
+    bool waitUntilFullFrame(int timeoutMs = 10000)
+    {
+        return QTest::qWaitFor([&] { return m_view->showsFullFrame(); }, timeoutMs);
+    }
+
     // For setting a scene up: waits until the screen shows `accept` true of the middle of
     // the view, whichever frame put it there.
     bool waitUntilCentre(const std::function<bool(QRgb)> &accept, int timeoutMs = 5000)

@@ -77,7 +77,8 @@ QImage show_day_night(TMainForm &form, bool realistic, QSize size)
     // The lit earth faces the camera once its frame is on the screen.
     if (!screen.waitUntilCentre([](QRgb c) { return !near_colour(c, qRgb(0, 0, 0), 16); }))
         return {};
-    QTest::qWait(200);
+    if (!screen.waitUntilFullFrame())
+        return {};
     return screen.window();
 }
 } // namespace
@@ -126,6 +127,7 @@ void TestFollowClock::terminatorKeepsTime()
     }
     QCOMPARE(open.scene().EarthSphere.rotationY(), turned);
     QVERIFY(openScreen.waitForCentre(before, [](QRgb) { return true; }));
+    QVERIFY(openScreen.waitUntilFullFrame());
     const QImage stepped = openScreen.window();
     const QString steppedStatus = f.status();
     open.hide();
@@ -139,6 +141,7 @@ void TestFollowClock::terminatorKeepsTime()
     // same face.
     fresh->scene().CameraY.setRotationY(fresh->scene().EarthSphere.rotationY() - turned);
     QVERIFY(freshScreen.waitForCentre(freshBefore, [](QRgb) { return true; }));
+    QVERIFY(freshScreen.waitUntilFullFrame());
     const QImage reference = freshScreen.window();
 
     const SolarPosition startSun = solar_position(TestNow);
