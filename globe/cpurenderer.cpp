@@ -158,8 +158,8 @@ inline Colour shade(const SphereDraw &s, quint32 texel, bool rgbaOrder, const Hi
                 const float at = std::min(nh, 1.0f) * float(SphereDraw::HighlightSteps);
                 const int below = std::min(int(at), SphereDraw::HighlightSteps - 1);
                 const float f = at - float(below);
-                highlight =
-                    s.highlight[size_t(below)] * (1 - f) + s.highlight[size_t(below) + 1] * f;
+                const SphereDraw::HighlightTable &table = *s.highlight;
+                highlight = table[size_t(below)] * (1 - f) + table[size_t(below) + 1] * f;
             }
         }
         float direct = std::max(0.0f, QVector3D::dotProduct(n, d));
@@ -372,10 +372,7 @@ CpuFrame CpuGlobeRenderer::takeFrame(const GlobeScene &scene, QSize size, int st
         put(s.diffuse, material.diffuse);
         put(s.specular, material.specular);
         put(s.light, scene.lightColor);
-        if (s.lit)
-            for (int k = 0; k <= SphereDraw::HighlightSteps; ++k)
-                s.highlight[size_t(k)] =
-                    std::pow(float(k) / SphereDraw::HighlightSteps, material.shininess);
+        s.shininess = material.shininess;
         frame.spheres.append(std::move(s));
     };
     // Opaque spheres first, then the translucent night sphere over them.
@@ -405,6 +402,17 @@ void CpuGlobeRenderer::prepare(CpuFrame &frame)
             held = {sphere.generation, sphere.image.cacheKey(), std::move(texels)};
         }
         sphere.texels = held.texels;
+        if (!sphere.lit)
+            continue;
+        auto &table = m_highlights[sphere.shininess];
+        if (!table) {
+            auto made = std::make_shared<SphereDraw::HighlightTable>();
+            for (int k = 0; k <= SphereDraw::HighlightSteps; ++k)
+                (*made)[size_t(k)] =
+                    std::pow(float(k) / SphereDraw::HighlightSteps, sphere.shininess);
+            table = std::move(made);
+        }
+        sphere.highlight = table;
     }
 }
 

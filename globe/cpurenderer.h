@@ -49,10 +49,12 @@ struct SphereDraw
     QVector3D sun;      // toward the sun, with a true sun
     QVector3D towardLight;
     float emissive[3] = {}, ambient[3] = {}, diffuse[3] = {}, specular[3] = {}, light[3] = {};
-    // The highlight, cos^shininess, at cos = k / HighlightSteps: a call of pow per sample
-    // costs as much as the rest of its light.
+    float shininess = 0;
+    // The highlight, cos^shininess, at cos = k / HighlightSteps, for a lit sphere: a call of
+    // pow per sample costs as much as the rest of its light. Filled by prepare().
     static constexpr int HighlightSteps = 1024;
-    std::array<float, HighlightSteps + 1> highlight{};
+    using HighlightTable = std::array<float, HighlightSteps + 1>;
+    std::shared_ptr<const HighlightTable> highlight;
 };
 
 // A frame of the scene as it was when it was taken: drawn on any thread without the scene.
@@ -94,4 +96,6 @@ private:
         std::shared_ptr<const TexelLevels> texels;
     };
     std::map<const SceneTexture *, Held> m_levels;
+    // By shininess: made once, not for every frame.
+    std::map<float, std::shared_ptr<const SphereDraw::HighlightTable>> m_highlights;
 };
