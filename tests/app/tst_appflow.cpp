@@ -171,6 +171,8 @@ void TestAppFlow::unitsShowWhenTheMainWindowIsBack()
     QTRY_VERIFY_WITH_TIMEOUT(a.main->isActiveWindow(), 20000);
     QTRY_VERIFY(!a.main->firstActivation());
     QVERIFY(!a.main->maps().downloader().isBusy());
+    // The cached map is read on the pool; its status text comes with it.
+    QTRY_VERIFY_WITH_TIMEOUT(!a.main->maps().readingCache(), 20000);
     QCOMPARE(a.label(a.main->legendBars().TemperatureLabels, 0), QStringLiteral("-60"));
     a.main->SettingsButtonClick();
     QTRY_VERIFY_WITH_TIMEOUT(a.settings->isActiveWindow(), 20000);
